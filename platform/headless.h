@@ -1,0 +1,82 @@
+// A machine without display, speaker or keyboard, for tests: scripted keys, a virtual clock,
+// a record of every tone, and the screens in memory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/key_queue.h"
+
+// One tone as the speaker would have sounded it, on the virtual clock.
+struct ToneRecord {
+  uint16_t hertz;
+  uint64_t startMs;
+  uint64_t lengthMs;
+  bool operator==(const ToneRecord&) const = default;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  // --- the script -------------------------------------------------------------------------
+  // Keys the "player" has typed ahead, read in order.
+  void TypeCharacters(std::string_view characters);
+  void TypeKey(uint8_t code) { keys_.PushCharacter(code); }
+  void TypeExtended(uint8_t scanCode) { keys_.PushExtended(scanCode); }
+  // Called before each key read (with the count of bytes read so far), so a test can look at
+  // or change the state at that moment, or type more keys.
+  std::function<void(uint64_t keysRead)> beforeKeyRead;
+  // Called when the program opens the graphics layer.
+  std::function<void()> onOpenGraphics;
+  // When the script is used up, ReadKeyCode ends the program as a closed window would
+  // (ProgramExit with code 0) and keysExhausted is set.
+  bool keysExhausted = false;
+  // Values that RandomBelow will draw next, in place of the generator: each is taken modulo
+  // the bound asked for. Once used up, the seeded generator takes over again.
+  std::vector<uint16_t> scriptedRandom;
+  // The run's fixed seed: game k is seeded with DerivedSeed(seed, k), as --seed does.
+  uint64_t seed = 1;
+  // Failures to simulate.
+  bool failDisplay = false;
+  bool failFont = false;
+  bool failOpenGraphics = false;
+
+  // --- what happened ----------------------------------------------------------------------
+  uint64_t nowMs() const { return nowMs_; }
+  uint64_t keysRead() const { return keysRead_; }
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  bool toneSounding() const { return toneHertz_ != 0; }
+  size_t keysWaiting() const { return keys_.Size(); }
+  // Every wait asked for, in order.
+  const std::vector<uint16_t>& waits() const { return waits_; }
+  // Number of times the screen was reported changed, and the mode switches seen.
+  uint64_t screenChanges() const { return screenChanges_; }
+
+  // --- Backend ----------------------------------------------------------------------------
+  bool DisplayUsable() override { return !failDisplay; }
+  bool FontUsable() override { return !failFont; }
+  bool OpenGraphicsScreen() override;
+  void ScreenChanged() override { ++screenChanges_; }
+  void ModeChanged() override { ++screenChanges_; }
+  uint8_t NextKeyByte() override;
+  void Wait(uint16_t milliseconds) override;
+  void Tone(uint16_t hertz) override;
+  uint64_t ClockSeed() override;
+  uint16_t DrawRandom(uint16_t n) override;
+
+  HeadlessBackend();
+
+ private:
+  KeyQueue keys_;
+  uint64_t nowMs_ = 0;
+  uint64_t keysRead_ = 0;
+  uint64_t screenChanges_ = 0;
+  uint16_t toneHertz_ = 0;
+  uint64_t toneStartMs_ = 0;
+  size_t scriptedNext_ = 0;
+  uint64_t games_ = 0;
+  std::vector<ToneRecord> tones_;
+  std::vector<uint16_t> waits_;
+};

@@ -1,0 +1,91 @@
+// The machine as the game sees it: graphics screen, text console, keyboard, speaker, timer, random.
+//
+// Every contact of the game with the machine goes through these operations. They act on the
+// backend installed with UsePlatform (the SDL2 window or the headless test machine).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class Backend;
+
+// Installs the backend that every operation below acts on. The backend outlives its use.
+void UsePlatform(Backend& backend);
+
+// Thrown by the platform to end the program at once (window closed, no graphics at a game
+// start, headless key script used up). Caught only by the program's entry.
+struct ProgramExit {
+  int code;
+};
+
+// ---- Graphics layer: one 640 x 480 screen of 16 palette colours ----------------------------
+
+constexpr int16_t kScreenWidth = 640;
+constexpr int16_t kScreenHeight = 480;
+constexpr int16_t kDisplayVga = 9;     // display kind handed to OpenGraphics
+constexpr int16_t kModeVgaHigh = 2;    // 640 x 480, 16 colours
+constexpr uint16_t kTriplexFont = 1;   // the stroked font, once registered
+constexpr uint16_t kHorizontal = 0;    // text direction
+
+// Checks that the display can be used; 0 or more on success, negative on failure.
+int16_t RegisterDisplayDriver();
+// Checks that the stroked font can be used (it becomes font 1); negative on failure.
+int16_t RegisterTriplexFont();
+// Starts the graphics layer once and shows the graphics screen. A failure leaves the layer
+// unusable without a word; the next EnterGraphicsMode then ends the program with code 1.
+void OpenGraphics(int16_t& driver, int16_t& mode);
+// Shows the graphics screen all black; drawing colour 15, default text style.
+void EnterGraphicsMode();
+// Shows the 80 x 25 text screen again, blank, cursor at (1, 1).
+void LeaveGraphicsMode();
+// Colour of later lines and text.
+void SetDrawColour(uint16_t colour);
+// Integer Bresenham line in the drawing colour, both end points included, clipped to the screen.
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Sets one pixel; off-screen pixels are dropped.
+void PlotPixel(int16_t x, int16_t y, uint8_t colour);
+// Font, direction and size of later DrawText calls (size 2 = three fifths of the design size).
+void SelectTextStyle(uint16_t font, uint16_t direction, uint16_t size);
+// Strokes the text in the drawing colour, its top left corner at (x, y).
+void DrawText(int16_t x, int16_t y, std::string_view text);
+
+// ---- Text console: 80 x 25 cells of code page 437 ----------------------------------------
+
+constexpr uint8_t kTextColumns = 80;
+constexpr uint8_t kTextRows = 25;
+
+// Every cell blank in the current colours; cursor to (1, 1).
+void ClearTextScreen();
+// Background 0, then ClearTextScreen.
+void BlankTextScreen();
+// Moves the cursor to (column, row), both from 1; a position off the screen is ignored.
+void MoveTextCursor(uint8_t column, uint8_t row);
+// Text colour (0-15) of later writes.
+void SetTextForeground(uint8_t colour);
+// Background of later writes and clears; only the low three bits count.
+void SetTextBackground(uint8_t colour);
+// Writes code page 437 bytes at the cursor and moves it right; never a line break.
+// Bytes past column 80 are dropped.
+void WriteText(std::string_view cp437);
+
+// ---- Keyboard --------------------------------------------------------------------------------
+
+// Waits for a key byte: a character key gives its code, an extended key 0 and then its scan
+// code on the next call. Keys typed ahead come out in order.
+uint8_t ReadKeyCode();
+// Reads key bytes until Return; what was typed before it is dropped.
+void ReadLine();
+
+// ---- Speaker, timer, random ------------------------------------------------------------------
+
+// Sounds a square wave until ToneOff; a new call changes the pitch at once, with no gap.
+// 18 Hz or less does nothing.
+void ToneOn(uint16_t hertz);
+// Silence.
+void ToneOff();
+// Returns after that many milliseconds, keeping the window alive; 0 returns at once.
+void WaitMilliseconds(uint16_t milliseconds);
+// Uniform integer from 0 to n - 1 (0 when n is 0).
+uint16_t RandomBelow(uint16_t n);
+// Seeds RandomBelow from the time of day to the hundredth of a second (or from --seed).
+void SeedRandomFromClock();

@@ -1,0 +1,46 @@
+// The two screens in memory: the 640 x 480 graphics buffer and the 80 x 25 text cells.
+//
+// Both backends keep one Screen; the platform operations write it and the backend shows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+enum class DisplayMode : uint8_t { Text, Graphics };
+
+// One text cell: a code page 437 character, its text colour (0-15) and background (0-7).
+struct TextCell {
+  uint8_t code = ' ';
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  bool operator==(const TextCell&) const = default;
+};
+
+struct Screen {
+  DisplayMode mode = DisplayMode::Text;
+
+  // Graphics screen: one palette index per pixel, row by row from the top left.
+  std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  uint8_t drawColour = 15;
+  uint16_t textFont = 0;
+  uint16_t textDirection = kHorizontal;
+  uint16_t textSize = 1;
+
+  // Text screen: cells row by row; the cursor and colours of the next write, all from 1.
+  std::array<TextCell, kTextColumns * kTextRows> cells{};
+  uint8_t cursorColumn = 1;
+  uint8_t cursorRow = 1;
+  uint8_t textForeground = 7;  // light grey on black, as a PC console starts
+  uint8_t textBackground = 0;
+
+  uint8_t Pixel(int x, int y) const { return pixels[y * kScreenWidth + x]; }
+  const TextCell& Cell(int column, int row) const {
+    return cells[(row - 1) * kTextColumns + (column - 1)];
+  }
+};
+
+// Sets the pixels of the Bresenham line from (x1, y1) to (x2, y2), both end points included,
+// dropping those off the screen.
+void RasteriseLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour);

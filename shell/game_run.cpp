@@ -1,0 +1,70 @@
+// The start and finish of a game: the game screen is built, played, wiped, and the menu returns.
+#include "shell/game_run.h"
+
+#include "draw/stones.h"
+#include "draw/title.h"
+#include "game/corners.h"
+#include "game/generate.h"
+#include "game/play_loop.h"
+#include "platform/platform.h"
+#include "shell/menu.h"
+
+namespace {
+
+constexpr uint8_t kSingleSidedGridColour = 14;  // yellow
+constexpr uint8_t kDoubleSidedGridColour = 15;  // white
+constexpr uint8_t kBlackGrid = 0;
+constexpr uint16_t kPauseBeforeMenuMs = 100;
+constexpr uint8_t kMenuBoxBackground = 1;
+constexpr uint8_t kMenuBoxForeground = 15;
+
+// The Cursor's start: the cell the generation leaves empty.
+struct StartCell {
+  int16_t column;
+  int16_t row;
+  uint8_t orientation;
+};
+constexpr StartCell kStartCells[] = {{7, 4, kUp}, {10, 5, kDown}};  // Mini, Maxi
+
+void SetCursorStart(GameState& game, uint8_t size) {
+  const StartCell& start = kStartCells[size == kMaxi ? 1 : 0];
+  game.CursorColumn = start.column;
+  game.CursorRow = start.row;
+  game.CursorOrientation = start.orientation;
+}
+
+// The board's stones, with the outline grid shown while they are drawn.
+void BuildBoard(GameState& game, uint8_t size, uint8_t gridColour) {
+  EnterGraphicsMode();
+  DrawTitle();
+  DrawGrid(gridColour, size);
+  ChooseCorners(game, size);
+  GenerateFrontBoard(game, size);
+  DrawGrid(kBlackGrid, size);
+}
+
+void FinishGame() {
+  WipeScreen();
+  LeaveGraphicsMode();
+  WaitMilliseconds(kPauseBeforeMenuMs);
+  ShowMenuScreen(kMenuBoxBackground, kMenuBoxForeground);
+}
+
+}  // namespace
+
+void RunSingleSidedGame(GameState& game, uint8_t size) {
+  BuildBoard(game, size, kSingleSidedGridColour);
+  SetCursorStart(game, size);
+  PlayLoop(game, size);
+  FinishGame();
+}
+
+void RunDoubleSidedGame(GameState& game, uint8_t size) {
+  game.DoubleSidedFlag = 1;
+  BuildBoard(game, size, kDoubleSidedGridColour);
+  GenerateBackBoard(game, size);
+  SetCursorStart(game, size);
+  PlayLoop(game, size);
+  game.DoubleSidedFlag = 0;
+  FinishGame();
+}

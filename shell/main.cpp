@@ -1,0 +1,50 @@
+// The program's entry: the command line, the window, then the game.
+#include <cstdio>
+#include <string>
+
+#include "game/board.h"
+#include "platform/platform.h"
+#include "shell/menu.h"
+#include "shell/options.h"
+
+namespace {
+constexpr int kExitNoWindow = 1;
+constexpr int kExitUsage = 2;
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  switch (line.action) {
+    case CommandLine::Action::Refuse:
+      std::fprintf(stderr, "pellarune: %s. %s\n", line.problem.c_str(), kUsage);
+      return kExitUsage;
+    case CommandLine::Action::ShowHelp:
+      std::printf(
+          "%s\n"
+          "Pellarune: tip the triangular stones into the gap until each corner of the board\n"
+          "holds its corner's colour.\n"
+          "  --scale N     window scale 1 to 8 (default 2 where the desktop has room, else 1)\n"
+          "  --fullscreen  start in full screen (Alt+Enter toggles)\n"
+          "  --mute        no sound\n"
+          "  --seed N      replayable boards: games use seeds derived from N\n"
+          "  --help        this text\n"
+          "  --version     the version\n",
+          kUsage);
+      return 0;
+    case CommandLine::Action::ShowVersion:
+      std::printf("pellarune 1.0\n");
+      return 0;
+    case CommandLine::Action::Play:
+      break;
+  }
+
+  std::string error;
+  const auto machine = OpenSdlBackend(line.window, error);
+  if (!machine) {
+    std::fprintf(stderr, "pellarune: cannot open a window: %s\n", error.c_str());
+    return kExitNoWindow;
+  }
+  UsePlatform(*machine);
+  static GameState game;
+  return RunPellarune(game);
+}

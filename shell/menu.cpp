@@ -1,0 +1,142 @@
+// Start-up, the main menu screen and its key loop, and the program's exit.
+#include "shell/menu.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "shell/game_run.h"
+#include "shell/help.h"
+#include "shell/text_box.h"
+
+uint16_t MenuKey = 0;
+
+namespace {
+
+// Menu key codes: the scan codes of F1-F5 and F8, or the characters ; < = > ? B.
+constexpr uint16_t kKeyHelp = 59;
+constexpr uint16_t kKeyMiniGame = 60;
+constexpr uint16_t kKeyMaxiGame = 61;
+constexpr uint16_t kKeyMiniDouble = 62;
+constexpr uint16_t kKeyMaxiDouble = 63;
+constexpr uint16_t kKeyQuit = 66;
+
+namespace tc = textcolour;
+
+// The title block: a light grey band at columns 59-79, rows 4 to 6.
+constexpr uint8_t kBlockColumn = 59;
+constexpr uint8_t kBlockTopRow = 4;
+constexpr uint8_t kBlockNameRow = 5;
+constexpr uint8_t kBlockBottomRow = 6;
+constexpr int kBlockWidth = 21;
+
+struct TitlePiece {
+  uint8_t colour;
+  std::string_view text;
+};
+constexpr TitlePiece kTitlePieces[] = {
+    {tc::kRed, "    PEL"}, {tc::kGreen, "LA"}, {tc::kYellow, "RU"}, {tc::kBlue, "NE "}, {tc::kBlack, "1.0    "},
+};
+
+// The menu box: columns 59-79, rows 8 to 17, 19 characters between its bars.
+constexpr uint8_t kBoxColumn = 59;
+constexpr uint8_t kBoxTopRow = 8;
+constexpr uint8_t kBoxFirstLineRow = 9;
+constexpr uint8_t kBoxBottomRow = 17;
+constexpr int kBoxInnerWidth = 19;
+constexpr std::string_view kBoxLines[] = {
+    "                   ",
+    " info           f1 ",
+    " minipellarune  f2 ",
+    " maxipellarune  f3 ",
+    " doublesided    f4 ",
+    " maxidouble     f5 ",
+    " quit           f8 ",
+    "                   ",
+};
+
+// Where the cursor rests: on the blank row of the box, under the digit of "f8".
+constexpr uint8_t kRestColumn = 77;
+constexpr uint8_t kRestRow = 16;
+
+constexpr uint8_t kMenuBoxBackground = tc::kBlue;
+constexpr uint8_t kMenuBoxForeground = tc::kWhite;
+
+void StartUp() {
+  SetTextBackground(tc::kBlack);
+  ClearTextScreen();
+  if (RegisterDisplayDriver() < 0) {
+    WriteText("EGA/VGA-Fehler");
+    std::fputs("pellarune: EGA/VGA-Fehler\n", stderr);
+  }
+  if (RegisterTriplexFont() < 0) {
+    WriteText("Triplex-Fehler");
+    std::fputs("pellarune: Triplex-Fehler\n", stderr);
+  }
+  int16_t driver = kDisplayVga;
+  int16_t mode = kModeVgaHigh;
+  OpenGraphics(driver, mode);
+  LeaveGraphicsMode();
+  ShowMenuScreen(kMenuBoxBackground, kMenuBoxForeground);
+}
+
+void RunMenuLoop(GameState& game) {
+  do {
+    MenuKey = ReadKeyCode();
+    switch (MenuKey) {
+      case kKeyHelp: ShowHelpScreen(); break;
+      case kKeyMiniGame: RunSingleSidedGame(game, kMini); break;
+      case kKeyMaxiGame: RunSingleSidedGame(game, kMaxi); break;
+      case kKeyMiniDouble: RunDoubleSidedGame(game, kMini); break;
+      case kKeyMaxiDouble: RunDoubleSidedGame(game, kMaxi); break;
+      default: break;
+    }
+  } while (MenuKey != kKeyQuit);
+}
+
+// Leaves a blank black screen with white text and the cursor at (1, 1).
+void Exit() {
+  BlankTextScreen();
+  SetTextBackground(tc::kBlack);
+  SetTextForeground(tc::kWhite);
+  ClearTextScreen();
+}
+
+}  // namespace
+
+void ShowMenuScreen(uint8_t boxBackground, uint8_t boxForeground) {
+  SetTextBackground(tc::kBlack);
+  ClearTextScreen();
+
+  SetTextBackground(tc::kLightGrey);
+  MoveTextCursor(kBlockColumn, kBlockTopRow);
+  WriteRepeated(' ', kBlockWidth);
+  MoveTextCursor(kBlockColumn, kBlockBottomRow);
+  WriteRepeated(' ', kBlockWidth);
+  MoveTextCursor(kBlockColumn, kBlockNameRow);
+  for (const TitlePiece& piece : kTitlePieces) {
+    SetTextForeground(piece.colour);
+    WriteText(piece.text);
+  }
+
+  SetTextBackground(boxBackground);
+  SetTextForeground(boxForeground);
+  WriteBoxTop(kBoxColumn, kBoxTopRow, kBoxInnerWidth);
+  uint8_t row = kBoxFirstLineRow;
+  for (std::string_view line : kBoxLines) WriteBoxLine(kBoxColumn, row++, line);
+  WriteBoxBottom(kBoxColumn, kBoxBottomRow, kBoxInnerWidth);
+  MoveTextCursor(kRestColumn, kRestRow);
+}
+
+int RunPellarune(GameState& game) {
+  game.DoubleSidedFlag = 0;
+  try {
+    StartUp();
+    RunMenuLoop(game);
+    Exit();
+    return 0;
+  } catch (const ProgramExit& exit) {
+    ToneOff();
+    return exit.code;
+  }
+}

@@ -1,0 +1,72 @@
+// Parsing of the command-line options.
+#include "shell/options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+const char* const kUsage =
+    "usage: pellarune [--scale N] [--fullscreen] [--mute] [--seed N] [--help] [--version]";
+
+namespace {
+
+constexpr int kMinScale = 1;
+constexpr int kMaxScale = 8;
+
+// A whole decimal number, all of the text, within [low, high].
+template <typename Number>
+bool ReadNumber(std::string_view text, Number low, Number high, Number& value) {
+  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  auto refuse = [&line](std::string why) {
+    line.action = CommandLine::Action::Refuse;
+    line.problem = std::move(why);
+    return line;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view value;
+    const bool takesValue = arg == "--scale" || arg == "--seed";
+    if (takesValue) {
+      if (i + 1 >= argc) return refuse(std::string(arg) + " needs a number");
+      value = argv[++i];
+    } else if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+      if (arg != "--scale" && arg != "--seed") return refuse("unknown option " + std::string(argv[i]));
+    }
+
+    if (arg == "--help" || arg == "-h") {
+      line.action = CommandLine::Action::ShowHelp;
+    } else if (arg == "--version") {
+      line.action = CommandLine::Action::ShowVersion;
+    } else if (arg == "--fullscreen") {
+      line.window.fullscreen = true;
+    } else if (arg == "--mute") {
+      line.window.mute = true;
+    } else if (arg == "--scale") {
+      int scale = 0;
+      if (!ReadNumber(value, kMinScale, kMaxScale, scale)) {
+        return refuse("--scale takes a whole number from 1 to 8, not '" + std::string(value) + "'");
+      }
+      line.window.scale = scale;
+    } else if (arg == "--seed") {
+      uint64_t seed = 0;
+      if (!ReadNumber<uint64_t>(value, 0, UINT64_MAX, seed)) {
+        return refuse("--seed takes a whole number from 0 to 18446744073709551615, not '" +
+                      std::string(value) + "'");
+      }
+      line.window.seed = seed;
+    } else {
+      return refuse("unknown option " + std::string(arg));
+    }
+  }
+  return line;
+}

@@ -1,0 +1,34 @@
+// Double-lined boxes on the text screen, drawn with code page 437 box characters.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace cp437 {
+inline constexpr char kTopLeft = '\xC9';      // ╔
+inline constexpr char kTopRight = '\xBB';     // ╗
+inline constexpr char kBottomLeft = '\xC8';   // ╚
+inline constexpr char kBottomRight = '\xBC';  // ╝
+inline constexpr char kHorizontal = '\xCD';   // ═
+inline constexpr char kVertical = '\xBA';     // ║
+}  // namespace cp437
+
+// The text colours and backgrounds the menu and help screens use.
+namespace textcolour {
+inline constexpr uint8_t kBlack = 0;
+inline constexpr uint8_t kBlue = 1;
+inline constexpr uint8_t kGreen = 2;
+inline constexpr uint8_t kRed = 4;
+inline constexpr uint8_t kLightGrey = 7;
+inline constexpr uint8_t kYellow = 14;
+inline constexpr uint8_t kWhite = 15;
+}  // namespace textcolour
+
+// Writes `count` copies of one character at the cursor.
+void WriteRepeated(char character, int count);
+// At (column, row): ╔ and `width` times ═ and ╗.
+void WriteBoxTop(uint8_t column, uint8_t row, int width);
+// At (column, row): ╚ and `width` times ═ and ╝.
+void WriteBoxBottom(uint8_t column, uint8_t row, int width);
+// At (column, row): ║, the line, ║.
+void WriteBoxLine(uint8_t column, uint8_t row, std::string_view line);

@@ -1,0 +1,110 @@
+// The help screen, cell by cell, beside the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/help.h"
+#include "shell/menu.h"
+#include "tests/support/headless_fixture.h"
+
+namespace {
+
+// The rules as the player reads them (UTF-8 here, code page 437 on the screen).
+const std::vector<std::string> kRules = {
+    "                    Pellarune                     ",
+    "",
+    " Ziel: Ordnen Sie die 3-eckigen Steine so, daß    ",
+    "       4 gleichfarbige 3-Ecke entstehen. Wohin,   ",
+    "       zeigen Ihnen die unverrückbaren Ecken.     ",
+    "",
+    " Strg: Benutzen Sie die Cursortasten um das       ",
+    "       weiße Auswahldreieck zu positionieren.     ",
+    "       Mit der Returntaste können Sie dann das    ",
+    "       gewählte 3-Eck in die Lücke kippen. Mit    ",
+    "       Esc verlassen Sie das Spiel vorzeitig.     ",
+    "",
+    " Vers: Das Spiel bietet die Möglichkeit mit 4x24  ",
+    "       oder aber mit 4x48 Steinen zu spielen.     ",
+    "       Double bedeutet, hinter die Steine wird    ",
+    "       nochmals eine Anfangssituation als Schat-  ",
+    "       ten gesetzt, der beim Wenden nach vorne    ",
+    "       kommt.Die Kombination ändert sich je Spiel.",
+    "",
+    " Ende: Das Spiel endet, wenn die drei äußeren     ",
+    "       3-Ecke gesetzt sind, mit einer Melodie.    ",
+    "       Bestätigen Sie dann mit 2xReturn.          ",
+    "",
+};
+
+// The four German letters of the text in code page 437; blank lines are 50 blanks.
+std::string Cp437Line(const std::string& utf8) {
+  if (utf8.empty()) return std::string(50, ' ');
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const std::string pair = utf8.substr(i, 2);
+    if (pair == "ä") { out += '\x84'; ++i; }
+    else if (pair == "ö") { out += '\x94'; ++i; }
+    else if (pair == "ü") { out += '\x81'; ++i; }
+    else if (pair == "ß") { out += '\xE1'; ++i; }
+    else out += utf8[i];
+  }
+  return out;
+}
+
+class HelpTest : public HeadlessTest {};
+
+TEST_F(HelpTest, DrawsEveryCellOfTheGreenBoxAndLeavesTheCursorInTheMenuBox) {
+  ShowMenuScreen(1, 15);
+  const Screen before = machine.screen();
+  ShowHelpScreen();
+  const Screen& after = machine.screen();
+
+  const std::string border(50, '\xCD');
+  std::vector<std::string> expected = {"\xC9" + border + "\xBB"};
+  for (const auto& line : kRules) {
+    const std::string cp437 = Cp437Line(line);
+    ASSERT_EQ(cp437.size(), 50u) << line;
+    expected.push_back("\xBA" + cp437 + "\xBA");
+  }
+  expected.push_back("\xC8" + border + "\xBC");
+  ASSERT_EQ(expected.size(), 25u);
+
+  for (int row = 1; row <= kTextRows; ++row) {
+    EXPECT_EQ(TextRow(row, 1, 52), expected[row - 1]) << "row " << row;
+    for (int column = 1; column <= 52; ++column) {
+      ASSERT_EQ(after.Cell(column, row).foreground, 2) << column << ", " << row;
+      ASSERT_EQ(after.Cell(column, row).background, 0) << column << ", " << row;
+    }
+    for (int column = 53; column <= kTextColumns; ++column) {
+      ASSERT_EQ(after.Cell(column, row), before.Cell(column, row)) << column << ", " << row;
+    }
+  }
+  EXPECT_EQ(after.cursorColumn, 77);
+  EXPECT_EQ(after.cursorRow, 16);
+  EXPECT_EQ(after.textForeground, 2);
+  EXPECT_EQ(after.textBackground, 0);
+}
+
+TEST_F(HelpTest, TheGermanLettersAreTheirCodePage437Codes) {
+  ShowHelpScreen();
+  EXPECT_EQ(machine.screen().Cell(47, 4).code, 225);  // daß
+  EXPECT_EQ(machine.screen().Cell(30, 10).code, 148);  // können
+  EXPECT_EQ(machine.screen().Cell(12, 11).code, 132);  // gewählte
+  EXPECT_EQ(machine.screen().Cell(32, 6).code, 129);  // unverrückbaren
+}
+
+TEST_F(HelpTest, SemicolonAndF1ShowTheHelpBesideTheMenuAsOftenAsAsked) {
+  machine.TypeCharacters(";");
+  machine.TypeExtended(59);
+  Screen afterFirst;
+  machine.beforeKeyRead = [&](uint64_t read) {
+    if (read == 1) afterFirst = machine.screen();
+  };
+  EXPECT_EQ(RunPellarune(game), 0);
+  EXPECT_EQ(TextRow(2, 22, 30), "Pellarune");
+  EXPECT_EQ(TextRow(11, 61, 73), "minipellarune");
+  EXPECT_EQ(afterFirst.cells, machine.screen().cells);
+}
+
+}  // namespace
