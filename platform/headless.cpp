@@ -35,6 +35,7 @@ uint8_t HeadlessBackend::NextKeyByte() {
 }
 
 void HeadlessBackend::Wait(uint16_t milliseconds) {
+  if (onWait) onWait(milliseconds);
   if (waits_.size() < waits_.capacity()) waits_.push_back(milliseconds);
   nowMs_ += milliseconds;
 }

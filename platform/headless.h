@@ -28,6 +28,8 @@ class HeadlessBackend : public Backend {
   // Called before each key read (with the count of bytes read so far), so a test can look at
   // or change the state at that moment, or type more keys.
   std::function<void(uint64_t keysRead)> beforeKeyRead;
+  // Called at the start of every wait, with its length.
+  std::function<void(uint16_t milliseconds)> onWait;
   // Called when the program opens the graphics layer.
   std::function<void()> onOpenGraphics;
   // When the script is used up, ReadKeyCode ends the program as a closed window would

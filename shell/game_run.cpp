@@ -5,6 +5,7 @@
 #include "draw/title.h"
 #include "game/corners.h"
 #include "game/generate.h"
+#include "game/geometry.h"
 #include "game/play_loop.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
@@ -18,19 +19,12 @@ constexpr uint16_t kPauseBeforeMenuMs = 100;
 constexpr uint8_t kMenuBoxBackground = 1;
 constexpr uint8_t kMenuBoxForeground = 15;
 
-// The Cursor's start: the cell the generation leaves empty.
-struct StartCell {
-  int16_t column;
-  int16_t row;
-  uint8_t orientation;
-};
-constexpr StartCell kStartCells[] = {{7, 4, kUp}, {10, 5, kDown}};  // Mini, Maxi
-
+// The Cursor starts on the cell that the generation leaves empty.
 void SetCursorStart(GameState& game, uint8_t size) {
-  const StartCell& start = kStartCells[size == kMaxi ? 1 : 0];
-  game.CursorColumn = start.column;
-  game.CursorRow = start.row;
-  game.CursorOrientation = start.orientation;
+  const BoardGeometry& board = GeometryOf(size);
+  game.CursorColumn = board.startCell.column;
+  game.CursorRow = board.startCell.row;
+  game.CursorOrientation = board.startOrientation;
 }
 
 // The board's stones, with the outline grid shown while they are drawn.

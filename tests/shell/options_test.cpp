@@ -1,0 +1,46 @@
+// The command line: accepted options and the ones refused with the usage line.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/options.h"
+
+namespace {
+
+CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "pellarune");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(OptionsTest, AcceptedOptionsSetTheWindowAndTheSeed) {
+  const CommandLine none = Parse({});
+  EXPECT_EQ(none.action, CommandLine::Action::Play);
+  EXPECT_EQ(none.window.scale, 0);
+  EXPECT_FALSE(none.window.seed.has_value());
+
+  const CommandLine all = Parse({"--scale", "3", "--fullscreen", "--mute", "--seed=18446744073709551615"});
+  EXPECT_EQ(all.action, CommandLine::Action::Play);
+  EXPECT_EQ(all.window.scale, 3);
+  EXPECT_TRUE(all.window.fullscreen);
+  EXPECT_TRUE(all.window.mute);
+  EXPECT_EQ(all.window.seed, 18446744073709551615u);
+
+  EXPECT_EQ(Parse({"--scale=8", "--seed", "0"}).window.seed, 0u);
+  EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::ShowHelp);
+  EXPECT_EQ(Parse({"--version"}).action, CommandLine::Action::ShowVersion);
+}
+
+TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefused) {
+  const std::vector<std::vector<const char*>> refused = {
+      {"--scale", "0"}, {"--scale", "99"}, {"--scale", "2x"}, {"--scale"},
+      {"--seed", "-1"}, {"--seed", "99999999999999999999"}, {"--seed", "x"}, {"--seed", ""},
+      {"--seed", "+5"}, {"--frobnicate"}, {"extra"}, {"--mute=yes"},
+  };
+  for (const auto& args : refused) {
+    const CommandLine line = Parse(args);
+    EXPECT_EQ(line.action, CommandLine::Action::Refuse) << args[0] << (args.size() > 1 ? args[1] : "");
+    EXPECT_FALSE(line.problem.empty());
+  }
+}
+
+}  // namespace
