@@ -1,0 +1,57 @@
+// Feeds arbitrary key bytes to the whole program on the headless machine and checks after every
+// byte that the board is sound and that every game finds its way back to the menu.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/play_loop.h"
+#include "platform/headless.h"
+#include "shell/menu.h"
+#include "tests/support/board_invariants.h"
+
+namespace {
+
+// Keys that leave any state for the menu and then quit: Esc ends play, two Returns end the
+// wait after a win, F8 quits (Esc and Return do nothing in the menu).
+constexpr uint8_t kWayOut[] = {27, 13, 13, 0, 66};
+constexpr uint16_t kMiniSingle = 60;  // F2 to F5
+constexpr uint16_t kMiniDouble = 62;
+constexpr uint16_t kFirstGameKey = 60;
+constexpr uint16_t kLastGameKey = 63;
+
+[[noreturn]] void Fail(const char* what, uint64_t keysRead) {
+  std::fprintf(stderr, "broken after %llu keys: %s\n", static_cast<unsigned long long>(keysRead), what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  HeadlessBackend machine;
+  UsePlatform(machine);
+  // The first bytes pick the boards, the rest are what the player types.
+  uint64_t seed = 0;
+  const size_t seedBytes = size < sizeof seed ? size : sizeof seed;
+  std::memcpy(&seed, data, seedBytes);
+  machine.seed = seed;
+  for (size_t i = seedBytes; i < size; ++i) machine.TypeKey(data[i]);
+  for (uint8_t key : kWayOut) machine.TypeKey(key);
+
+  static GameState game;
+  machine.beforeKeyRead = [&](uint64_t keysRead) {
+    const PlayPositions& play = RunningPlayPositions();
+    if (!play.gap) return;
+    // The menu key that started the game tells its kind; the menu reads nothing meanwhile.
+    if (MenuKey < kFirstGameKey || MenuKey > kLastGameKey) Fail("a game runs that no menu key started", keysRead);
+    const uint8_t boardSize = MenuKey == kMiniSingle || MenuKey == kMiniDouble ? kMini : kMaxi;
+    const bool doubleSided = MenuKey >= kMiniDouble;
+    const std::string broken = BrokenPlayInvariant(game, boardSize, doubleSided, *play.gap, *play.cursor);
+    if (!broken.empty()) Fail(broken.c_str(), keysRead);
+  };
+
+  const int code = RunPellarune(game);
+  if (code != 0 || machine.keysExhausted) Fail("the program did not come back to the menu and quit", machine.keysRead());
+  if (machine.toneSounding()) Fail("a tone was left on", machine.keysRead());
+  return 0;
+}

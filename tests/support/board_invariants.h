@@ -1,0 +1,12 @@
+// What must hold between any two key reads of a game: one Gap, colour counts, Cursor near the Gap.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/board.h"
+
+// Checks the board and the play loop's Gap and Cursor of a running game. Returns an empty
+// string when all holds, else what does not.
+std::string BrokenPlayInvariant(const GameState& game, uint8_t size, bool doubleSided,
+                                const CellPosition& gap, const CellPosition& cursor);
