@@ -1,0 +1,128 @@
+// Outlines, the grid, filled stones and back marks, drawn as lines on the graphics screen.
+//
+// A filled shape is a run of nested outlines that shrink by one pixel per pass, followed by one
+// pixel at the centre; drawn again in colour 0 it erases itself.
+#include "draw/stones.h"
+
+#include "game/board.h"
+#include "game/geometry.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Half width and half height of a shape (of its first pass, for the filled ones).
+struct ShapeSize {
+  int16_t width;
+  int16_t height;
+};
+
+// Per BoardSize: index 0 Mini, 1 Maxi.
+constexpr ShapeSize kOutline[] = {{25, 20}, {20, 16}};
+constexpr ShapeSize kUpStone[] = {{24, 18}, {18, 14}};
+constexpr ShapeSize kDownStone[] = {{23, 19}, {18, 15}};
+constexpr ShapeSize kUpMark[] = {{6, 4}, {4, 2}};
+constexpr ShapeSize kDownMark[] = {{6, 5}, {4, 3}};
+
+const ShapeSize& SizeFor(const ShapeSize (&table)[2], uint8_t size) {
+  return table[size == kMaxi ? 1 : 0];
+}
+
+// Where the lines of one pass lie relative to the centre, for a pass of half height h: the
+// horizontal side at y + sign*h + sideOffset, the apex at y - sign*h + apexOffset.
+struct PassShape {
+  int sign;  // +1 for Up shapes (side below the apex), -1 for Down shapes
+  int sideOffset;
+  int apexOffset;
+};
+
+constexpr PassShape kUpOutlinePass{+1, 0, 0};
+constexpr PassShape kDownOutlinePass{-1, 0, 0};
+constexpr PassShape kUpStonePass{+1, 1, 0};
+constexpr PassShape kDownStonePass{-1, 1, 0};
+constexpr PassShape kUpMarkPass{+1, 4, 3};
+constexpr PassShape kDownMarkPass{-1, -2, -3};
+
+// The three lines of one triangle: up the left side to the apex, down to the right end of the
+// horizontal side, and back along it.
+void DrawTriangleLines(int x, int y, int w, int h, const PassShape& shape) {
+  const auto sideY = static_cast<int16_t>(y + shape.sign * h + shape.sideOffset);
+  const auto apexY = static_cast<int16_t>(y - shape.sign * h + shape.apexOffset);
+  const auto left = static_cast<int16_t>(x - w);
+  const auto right = static_cast<int16_t>(x + w);
+  const auto apexX = static_cast<int16_t>(x);
+  DrawLine(left, sideY, apexX, apexY);
+  DrawLine(apexX, apexY, right, sideY);
+  DrawLine(right, sideY, left, sideY);
+}
+
+void DrawOutline(int16_t x, int16_t y, uint16_t colour, uint8_t size, const PassShape& shape) {
+  const ShapeSize& outline = SizeFor(kOutline, size);
+  SetDrawColour(colour);
+  DrawTriangleLines(x, y, outline.width, outline.height, shape);
+}
+
+void DrawFilled(int16_t x, int16_t y, uint8_t colour, const ShapeSize& first,
+                const PassShape& shape) {
+  int w = first.width;
+  int h = first.height;
+  // The last passes run h below zero and so turn the shape over around the centre; they
+  // belong to the fill like every other pass.
+  do {
+    SetDrawColour(colour);
+    DrawTriangleLines(x, y, w, h, shape);
+    --w;
+    --h;
+  } while (w != 0);
+  PlotPixel(x, y, colour);
+}
+
+}  // namespace
+
+void DrawUpOutline(int16_t x, int16_t y, uint16_t colour, uint8_t size) {
+  DrawOutline(x, y, colour, size, kUpOutlinePass);
+}
+
+void DrawDownOutline(int16_t x, int16_t y, uint16_t colour, uint8_t size) {
+  DrawOutline(x, y, colour, size, kDownOutlinePass);
+}
+
+void DrawGrid(uint8_t colour, uint8_t size) {
+  const BoardGeometry& board = GeometryOf(size);
+  const int halfStep = board.halfWidth;
+  const int step = 2 * halfStep;
+  int x = board.leftCorner.x;
+  int rowEnd = board.rightCorner.x;
+  int y = board.leftCorner.y;
+  // Row by row from the bottom: the row's first Up outline, then Up and the Down before it
+  // up to the row's last Up; each row starts half a step further right and ends half a step
+  // further left, until only the top CornerStone is left.
+  do {
+    const int rowStart = x;
+    DrawUpOutline(static_cast<int16_t>(x), static_cast<int16_t>(y), colour, size);
+    do {
+      x += step;
+      DrawUpOutline(static_cast<int16_t>(x), static_cast<int16_t>(y), colour, size);
+      DrawDownOutline(static_cast<int16_t>(x - halfStep), static_cast<int16_t>(y), colour, size);
+    } while (x != rowEnd);
+    x = rowStart + halfStep;
+    rowEnd -= halfStep;
+    y -= board.rowHeight;
+  } while (rowEnd != x);
+  DrawUpOutline(static_cast<int16_t>(x), static_cast<int16_t>(y), colour, size);
+}
+
+void DrawUpStone(int16_t x, int16_t y, uint8_t colour, uint8_t size) {
+  DrawFilled(x, y, colour, SizeFor(kUpStone, size), kUpStonePass);
+}
+
+void DrawDownStone(int16_t x, int16_t y, uint8_t colour, uint8_t size) {
+  DrawFilled(x, y, colour, SizeFor(kDownStone, size), kDownStonePass);
+}
+
+void DrawUpMark(int16_t x, int16_t y, uint8_t colour, uint8_t size) {
+  DrawFilled(x, y, colour, SizeFor(kUpMark, size), kUpMarkPass);
+}
+
+void DrawDownMark(int16_t x, int16_t y, uint8_t colour, uint8_t size) {
+  DrawFilled(x, y, colour, SizeFor(kDownMark, size), kDownMarkPass);
+}

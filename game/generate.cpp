@@ -1,0 +1,96 @@
+// Board generation: one filling routine for the fronts (stones) and the backs (marks).
+#include "game/generate.h"
+
+#include <array>
+
+#include "draw/stones.h"
+#include "game/geometry.h"
+#include "platform/platform.h"
+
+namespace {
+
+using ShapeDrawer = void (*)(int16_t x, int16_t y, uint8_t colour, uint8_t size);
+
+// How one grid shows its colours: stones for the fronts, marks for the backs.
+struct Face {
+  ShapeDrawer up;
+  ShapeDrawer down;
+};
+constexpr Face kFront{DrawUpStone, DrawDownStone};
+constexpr Face kBack{DrawUpMark, DrawDownMark};
+
+// The colour of each value of a draw.
+constexpr std::array<StoneColour, 4> kDrawnColours{kRed, kBlue, kYellow, kGreen};
+
+void DrawShape(const Face& face, uint8_t orientation, int16_t x, int16_t y, uint8_t colour,
+               uint8_t size) {
+  (orientation == kUp ? face.up : face.down)(x, y, colour, size);
+}
+
+void FillBoard(GameState& game, Board& grid, const Face& face, uint8_t size) {
+  const BoardGeometry& board = GeometryOf(size);
+  std::array<uint8_t, kDrawnColours.size()> counts{};
+  const auto allFull = [&] {
+    for (uint8_t count : counts) {
+      if (count < board.stonesPerColour) return false;
+    }
+    return true;
+  };
+
+  // Row by row from the bottom, each row from column 1. Before the last cell of a row from
+  // row 2 on, a full set of stones ends the filling: that happens once, before the last cell
+  // of the top row, which stays empty.
+  for (int16_t row = 1; row <= board.rows; ++row) {
+    const int16_t last = CellsInRow(size, row);
+    for (int16_t column = 1; column <= last; ++column) {
+      if (row >= 2 && column == last && allFull()) return;
+      uint16_t drawn = RandomBelow(kDrawnColours.size());
+      while (counts[drawn] >= board.stonesPerColour) drawn = RandomBelow(kDrawnColours.size());
+
+      const CellPosition cell = CellAt(size, column, row);
+      const StoneColour colour = kDrawnColours[drawn];
+      DrawShape(face, OrientationOf(column, row), cell.x, cell.y, ScreenColourOf(colour), size);
+      ++counts[drawn];
+      grid.at(column, row) = colour;
+      if (column == board.startCell.column && row == board.startCell.row) {
+        game.CursorX = cell.x;
+        game.CursorY = cell.y;
+      }
+    }
+  }
+}
+
+// Moves the stone that the filling put on the start cell to the empty last cell, so that the
+// start cell becomes the Gap, and draws the Cursor on it.
+void MoveGapToStart(GameState& game, Board& grid, const Face& face, uint8_t size) {
+  const BoardGeometry& board = GeometryOf(size);
+  const CellPosition& start = board.startCell;
+  const CellPosition& last = board.lastCell;
+  const StoneColour moved = grid.at(start.column, start.row);
+
+  DrawShape(face, OrientationOf(last.column, last.row), last.x, last.y, ScreenColourOf(moved),
+            size);
+  grid.at(last.column, last.row) = moved;
+  grid.at(start.column, start.row) = kGapColour;
+  DrawShape(face, board.startOrientation, game.CursorX, game.CursorY, kBlack, size);
+  if (board.startOrientation == kUp) {
+    DrawUpOutline(game.CursorX, game.CursorY, kWhite, size);
+  } else {
+    DrawDownOutline(game.CursorX, game.CursorY, kWhite, size);
+  }
+}
+
+void Generate(GameState& game, Board& grid, const Face& face, uint8_t size) {
+  FillBoard(game, grid, face, size);
+  MoveGapToStart(game, grid, face, size);
+}
+
+}  // namespace
+
+void GenerateFrontBoard(GameState& game, uint8_t size) {
+  Generate(game, game.FrontBoard, kFront, size);
+}
+
+void GenerateBackBoard(GameState& game, uint8_t size) {
+  Generate(game, game.BackBoard, kBack, size);
+}

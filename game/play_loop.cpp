@@ -1,0 +1,197 @@
+// The play loop: one pass per key byte, each followed by the win test and the Esc test.
+#include "game/play_loop.h"
+
+#include "draw/stones.h"
+#include "game/geometry.h"
+#include "game/tip.h"
+#include "game/win.h"
+#include "platform/platform.h"
+#include "shell/sound.h"
+
+namespace {
+
+// Key bytes the loop acts on. The arrows are the second byte of an extended key, so the
+// letters H, P, K and M act like them.
+constexpr uint8_t kUpKey = 72;
+constexpr uint8_t kDownKey = 80;
+constexpr uint8_t kLeftKey = 75;
+constexpr uint8_t kRightKey = 77;
+constexpr uint8_t kReturnKey = 13;
+constexpr uint8_t kEscapeKey = 27;
+
+PlayPositions g_running;
+
+// Publishes the loop's positions while it runs, and withdraws them however it ends.
+class PublishedPositions {
+ public:
+  PublishedPositions(const CellPosition& gap, const CellPosition& cursor) {
+    g_running = PlayPositions{&gap, &cursor};
+  }
+  ~PublishedPositions() { g_running = PlayPositions{}; }
+  PublishedPositions(const PublishedPositions&) = delete;
+  PublishedPositions& operator=(const PublishedPositions&) = delete;
+};
+
+uint8_t Opposite(uint8_t orientation) { return orientation == kUp ? kDown : kUp; }
+
+void DrawOutline(uint8_t orientation, int16_t x, int16_t y, uint16_t colour, uint8_t size) {
+  if (orientation == kUp) {
+    DrawUpOutline(x, y, colour, size);
+  } else {
+    DrawDownOutline(x, y, colour, size);
+  }
+}
+
+// One game's play: the Gap, the Cursor and the constants of the board size.
+class Play {
+ public:
+  Play(GameState& game, uint8_t size)
+      : game_(game),
+        size_(size),
+        board_(GeometryOf(size)),
+        gap_{game.CursorColumn, game.CursorRow, game.CursorX, game.CursorY},
+        cursor_(gap_) {}
+
+  const CellPosition& gap() const { return gap_; }
+  const CellPosition& cursor() const { return cursor_; }
+
+  void Dispatch(uint8_t key) {
+    switch (key) {
+      case kUpKey:
+        MoveUp();
+        break;
+      case kDownKey:
+        MoveDown();
+        break;
+      case kLeftKey:
+        MoveLeft();
+        break;
+      case kRightKey:
+        MoveRight();
+        break;
+      case kReturnKey:
+        Tip();
+        break;
+      default:
+        break;  // no meaning here, no cue
+    }
+  }
+
+ private:
+  bool OnGap() const { return cursor_.column == gap_.column && cursor_.row == gap_.row; }
+
+  // From the Gap to one of its edge neighbours: the Gap's outline goes black, the reached
+  // cell's turns white.
+  void MoveOffGap(int16_t column, int16_t row, int16_t x, int16_t y) {
+    const uint8_t gapShape = game_.CursorOrientation;
+    const uint8_t reachedShape = Opposite(gapShape);
+    DrawOutline(gapShape, gap_.x, gap_.y, kBlack, size_);
+    DrawOutline(reachedShape, x, y, kWhite, size_);
+    cursor_ = CellPosition{column, row, x, y};
+    game_.CursorOrientation = reachedShape;
+  }
+
+  void MoveBackOntoGap() {
+    const uint8_t cursorShape = game_.CursorOrientation;
+    const uint8_t gapShape = Opposite(cursorShape);
+    DrawOutline(cursorShape, cursor_.x, cursor_.y, kBlack, size_);
+    DrawOutline(gapShape, gap_.x, gap_.y, kWhite, size_);
+    cursor_ = gap_;
+    game_.CursorOrientation = gapShape;
+  }
+
+  void MoveUp() {
+    if (!(cursor_.column == gap_.column || cursor_.row < gap_.row)) return Beep();
+    if (game_.CursorOrientation == kUp) return Beep();
+    // Above the Down cell of the top row lies the top CornerStone.
+    if (cursor_.row >= board_.rows) return Beep();
+    if (cursor_.row == gap_.row) {
+      // Rows 1 and 2 begin at the same x; between higher rows the column shifts by one.
+      const int16_t column = gap_.row >= 2 ? static_cast<int16_t>(gap_.column - 1) : gap_.column;
+      MoveOffGap(column, static_cast<int16_t>(gap_.row + 1), gap_.x,
+                 static_cast<int16_t>(gap_.y - board_.rowHeight));
+    } else if (cursor_.row == gap_.row - 1) {
+      MoveBackOntoGap();
+    }
+  }
+
+  void MoveDown() {
+    if (!(cursor_.column == gap_.column || cursor_.row > gap_.row)) return Beep();
+    if (game_.CursorOrientation == kDown) return Beep();
+    // Below an Up cell of row 1 lies the board's edge.
+    if (cursor_.row == 1) return Beep();
+    if (cursor_.row == gap_.row) {
+      const int16_t column = gap_.row >= 3 ? static_cast<int16_t>(gap_.column + 1) : gap_.column;
+      MoveOffGap(column, static_cast<int16_t>(gap_.row - 1), gap_.x,
+                 static_cast<int16_t>(gap_.y + board_.rowHeight));
+    } else if (cursor_.row == gap_.row + 1) {
+      MoveBackOntoGap();
+    }
+  }
+
+  void MoveLeft() {
+    if (cursor_.row != gap_.row) return Beep();
+    // Left of the first cell: the left CornerStone (row 1) or the board's edge.
+    if (cursor_.column == 1) return Beep();
+    if (cursor_.column == gap_.column) {
+      MoveOffGap(static_cast<int16_t>(gap_.column - 1), gap_.row,
+                 static_cast<int16_t>(gap_.x - board_.halfWidth), gap_.y);
+    } else if (cursor_.column == gap_.column + 1) {
+      MoveBackOntoGap();
+    } else {
+      Beep();  // already left of the Gap
+    }
+  }
+
+  bool OnLastCellOfRow() const {
+    if (cursor_.row == 1) return cursor_.column >= board_.rowOneCells;
+    return 2 * cursor_.row + cursor_.column >= board_.rowEndSum;
+  }
+
+  void MoveRight() {
+    if (cursor_.row != gap_.row) return Beep();
+    // Right of the last cell: the right CornerStone (row 1) or the board's edge.
+    if (OnLastCellOfRow()) return Beep();
+    if (cursor_.column == gap_.column) {
+      MoveOffGap(static_cast<int16_t>(gap_.column + 1), gap_.row,
+                 static_cast<int16_t>(gap_.x + board_.halfWidth), gap_.y);
+    } else if (cursor_.column == gap_.column - 1) {
+      MoveBackOntoGap();
+    } else {
+      Beep();  // already right of the Gap
+    }
+  }
+
+  void Tip() {
+    if (OnGap()) return Beep();
+    // The Cursor's cell becomes the Gap; the Cursor stays, and so does its orientation.
+    TipStone(game_, gap_, cursor_, size_);
+  }
+
+  GameState& game_;
+  uint8_t size_;
+  const BoardGeometry& board_;
+  CellPosition gap_;
+  CellPosition cursor_;
+};
+
+}  // namespace
+
+const PlayPositions& RunningPlayPositions() { return g_running; }
+
+void PlayLoop(GameState& game, uint8_t size) {
+  Play play(game, size);
+  const PublishedPositions published(play.gap(), play.cursor());
+  for (;;) {
+    // Every byte makes a pass, the 0 before an extended key's scan code included.
+    const uint16_t key = ReadKeyCode();
+    play.Dispatch(static_cast<uint8_t>(key));
+    if (IsWon(game, size)) break;
+    if (key == kEscapeKey) break;
+  }
+  if (!IsWon(game, size)) return;  // given up with Esc
+  PlayVictoryMelody();
+  // Two confirming lines; Returns typed during the melody count.
+  ReadLine();
+  ReadLine();
+}

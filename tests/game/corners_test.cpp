@@ -1,0 +1,83 @@
+// The choice of the three corner colours from the three draws, and where they are drawn.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/corners.h"
+#include "game/geometry.h"
+#include "tests/support/headless_fixture.h"
+
+namespace {
+
+using CornersTest = HeadlessTest;
+
+struct CornerCase {
+  uint16_t a, b, c;
+  StoneColour left, right, top;
+};
+
+// All 24 outcomes of the draws (bounds 4, 3 and 2).
+const std::vector<CornerCase> kOutcomes = {
+    {0, 0, 0, kRed, kBlue, kGreen},      {0, 0, 1, kRed, kBlue, kYellow},
+    {0, 1, 0, kRed, kGreen, kBlue},      {0, 1, 1, kRed, kGreen, kYellow},
+    {0, 2, 0, kRed, kYellow, kBlue},     {0, 2, 1, kRed, kYellow, kGreen},
+    {1, 0, 0, kGreen, kBlue, kRed},      {1, 0, 1, kGreen, kBlue, kYellow},
+    {1, 1, 0, kGreen, kRed, kBlue},      {1, 1, 1, kGreen, kRed, kYellow},
+    {1, 2, 0, kGreen, kYellow, kBlue},   {1, 2, 1, kGreen, kYellow, kRed},
+    {2, 0, 0, kBlue, kRed, kGreen},      {2, 0, 1, kBlue, kRed, kYellow},
+    {2, 1, 0, kBlue, kGreen, kRed},      {2, 1, 1, kBlue, kGreen, kYellow},
+    {2, 2, 0, kBlue, kYellow, kRed},     {2, 2, 1, kBlue, kYellow, kGreen},
+    {3, 0, 0, kYellow, kBlue, kGreen},   {3, 0, 1, kYellow, kBlue, kRed},
+    {3, 1, 0, kYellow, kGreen, kBlue},   {3, 1, 1, kYellow, kGreen, kRed},
+    {3, 2, 0, kYellow, kRed, kBlue},     {3, 2, 1, kYellow, kRed, kGreen},
+};
+
+// The draws, given in order, pick the colours of the table and each CornerStone is drawn as a
+// filled Up stone in its colour at its centre.
+TEST_F(CornersTest, CornerColoursFollowTheDraws) {
+  for (const CornerCase& c : kOutcomes) {
+    machine.scriptedRandom.insert(machine.scriptedRandom.end(), {c.a, c.b, c.c});
+  }
+  for (const CornerCase& c : kOutcomes) {
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.c));
+    machine.screen().pixels.fill(0);
+    ChooseCorners(game, kMini);
+    EXPECT_EQ(game.LeftCornerColour, c.left);
+    EXPECT_EQ(game.RightCornerColour, c.right);
+    EXPECT_EQ(game.TopCornerColour, c.top);
+    EXPECT_EQ(Pixel(76, 426), ScreenColourOf(c.left));
+    EXPECT_EQ(Pixel(526, 426), ScreenColourOf(c.right));
+    EXPECT_EQ(Pixel(301, 66), ScreenColourOf(c.top));
+  }
+}
+
+TEST_F(CornersTest, MaxiCornersAreDrawnAtTheirCentres) {
+  machine.scriptedRandom = {3, 2, 1};  // yellow, red, green
+  ChooseCorners(game, kMaxi);
+  EXPECT_EQ(game.LeftCornerColour, kYellow);
+  EXPECT_EQ(game.RightCornerColour, kRed);
+  EXPECT_EQ(game.TopCornerColour, kGreen);
+  EXPECT_EQ(Pixel(41, 462), 14);
+  EXPECT_EQ(Pixel(561, 462), 4);
+  EXPECT_EQ(Pixel(301, 46), 2);
+  // Filled stones: a pixel between the centre and the apex is coloured too.
+  EXPECT_EQ(Pixel(301, 46 - 10), 2);
+}
+
+// The choice seeds the generator from the clock: what is drawn after it depends on the clock.
+TEST(CornersSeeding, LaterDrawsFollowTheClockSeed) {
+  const auto drawsAfterCorners = [](uint64_t clock) {
+    HeadlessBackend machine;
+    machine.seed = clock;
+    UsePlatform(machine);
+    GameState game;
+    ChooseCorners(game, kMini);
+    std::vector<uint16_t> draws;
+    for (int i = 0; i < 24; ++i) draws.push_back(RandomBelow(4));
+    return draws;
+  };
+  EXPECT_EQ(drawsAfterCorners(7), drawsAfterCorners(7));
+  EXPECT_NE(drawsAfterCorners(7), drawsAfterCorners(8));
+}
+
+}  // namespace

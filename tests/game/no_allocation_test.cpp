@@ -1,0 +1,33 @@
+// A whole game, from the corners to the end of play, allocates no memory.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/play_loop.h"
+#include "tests/game/counting_allocator.h"
+#include "tests/game/game_setup.h"
+#include "tests/support/headless_fixture.h"
+
+namespace {
+
+using GameAllocationTest = HeadlessTest;
+
+TEST_F(GameAllocationTest, GameAllocatesNothing) {
+  for (uint8_t size : {kMini, kMaxi}) {
+    for (bool doubleSided : {false, true}) {
+      std::mt19937 random(size * 2 + doubleSided);
+      constexpr uint8_t kKeys[] = {72, 75, 77, 80, 13, 13, 'x', 0};
+      for (int i = 0; i < 3000; ++i) machine.TypeKey(kKeys[random() % 8]);
+      machine.TypeKey(27);
+      counting_allocator::allocations = 0;
+      counting_allocator::counting = true;
+      setup::StartGame(game, size, doubleSided);
+      PlayLoop(game, size);
+      counting_allocator::counting = false;
+      EXPECT_EQ(counting_allocator::allocations, 0u) << int(size) << " " << doubleSided;
+      EXPECT_EQ(machine.keysWaiting(), 0u);
+    }
+  }
+}
+
+}  // namespace

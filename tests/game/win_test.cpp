@@ -1,0 +1,121 @@
+// The win test over the three CornerRegions of both sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/geometry.h"
+#include "game/win.h"
+#include "tests/game/game_setup.h"
+
+namespace {
+
+enum class Region { Left, Right, Top, Centre };
+
+// The regions as column ranges per row: the last left column and the first right column of
+// each row up to half the side; the rows above belong to the top region.
+struct RegionRow {
+  int16_t leftEnd, rightStart;
+};
+const std::vector<RegionRow> kMiniRegions = {{8, 10}, {7, 11}, {5, 11}, {3, 11}, {1, 11}};
+const std::vector<RegionRow> kMaxiRegions = {{12, 14}, {11, 15}, {9, 15}, {7, 15},
+                                             {5, 15},  {3, 15},  {1, 15}};
+
+Region RegionOf(uint8_t size, int16_t column, int16_t row) {
+  const auto& rows = size == kMini ? kMiniRegions : kMaxiRegions;
+  if (row > static_cast<int16_t>(rows.size())) return Region::Top;
+  if (column <= rows[row - 1].leftEnd) return Region::Left;
+  if (column >= rows[row - 1].rightStart) return Region::Right;
+  return Region::Centre;
+}
+
+constexpr StoneColour kLeft = kRed, kRight = kBlue, kTop = kYellow, kCentre = kGreen;
+
+StoneColour ColourFor(Region region) {
+  switch (region) {
+    case Region::Left: return kLeft;
+    case Region::Right: return kRight;
+    case Region::Top: return kTop;
+    default: return kCentre;
+  }
+}
+
+class WinTest : public ::testing::TestWithParam<uint8_t> {
+ protected:
+  // A won board: each region in its corner's colour, the centre green with the Gap in it.
+  void SetUp() override {
+    size = GetParam();
+    game.LeftCornerColour = kLeft;
+    game.RightCornerColour = kRight;
+    game.TopCornerColour = kTop;
+    ForEachCell([&](int16_t column, int16_t row, Region region) {
+      game.FrontBoard.at(column, row) = ColourFor(region);
+    });
+    const CellPosition& start = GeometryOf(size).startCell;
+    game.FrontBoard.at(start.column, start.row) = kGapColour;
+  }
+  template <typename Visit>
+  void ForEachCell(Visit visit) {
+    for (int16_t row = 1; row <= GeometryOf(size).rows; ++row) {
+      for (int16_t column = 1; column <= CellsInRow(size, row); ++column) {
+        visit(column, row, RegionOf(size, column, row));
+      }
+    }
+  }
+  uint8_t size = kMini;
+  GameState game;
+};
+
+TEST_P(WinTest, RegionsOfTheirCornersColourWin) {
+  int regionCells[4] = {};
+  ForEachCell([&](int16_t, int16_t, Region region) { ++regionCells[int(region)]; });
+  const int q = GeometryOf(size).stonesPerColour;
+  ASSERT_EQ(regionCells[0], q);
+  ASSERT_EQ(regionCells[1], q);
+  ASSERT_EQ(regionCells[2], q);
+  EXPECT_TRUE(IsWon(game, size));
+  // Only the front counts.
+  setup::FillCells(game.BackBoard, size, kGapColour);
+  EXPECT_TRUE(IsWon(game, size));
+}
+
+// Any single region cell holding another colour, or the Gap, spoils the win; the borders
+// between the regions are where the table puts them, one column apart in rows 1 and 2.
+TEST_P(WinTest, EveryRegionCellCounts) {
+  ForEachCell([&](int16_t column, int16_t row, Region region) {
+    if (region == Region::Centre) return;
+    SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+    StoneColour& cell = game.FrontBoard.at(column, row);
+    const StoneColour own = cell;
+    for (StoneColour wrong : {kGapColour, kRed, kBlue, kYellow, kGreen}) {
+      if (wrong == own) continue;
+      cell = wrong;
+      EXPECT_FALSE(IsWon(game, size)) << "holding " << wrong;
+    }
+    cell = own;
+  });
+  EXPECT_TRUE(IsWon(game, size));
+}
+
+// The centre sub-triangle is never looked at: any colour, the Gap included, anywhere in it.
+TEST_P(WinTest, CentreContentsDoNotMatter) {
+  ForEachCell([&](int16_t column, int16_t row, Region region) {
+    if (region != Region::Centre) return;
+    SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+    StoneColour& cell = game.FrontBoard.at(column, row);
+    for (StoneColour any : {kGapColour, kRed, kBlue, kYellow}) {
+      cell = any;
+      EXPECT_TRUE(IsWon(game, size));
+    }
+  });
+}
+
+TEST_P(WinTest, UnknownSizeIsNeverWon) {
+  EXPECT_FALSE(IsWon(game, 3));
+  EXPECT_FALSE(IsWon(game, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, WinTest, ::testing::Values(kMini, kMaxi),
+                         [](const auto& info) { return info.param == kMini ? "Mini" : "Maxi"; });
+
+}  // namespace
