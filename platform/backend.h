@@ -9,6 +9,14 @@
 
 #include "platform/screen.h"
 
+// One line, or one pixel (a line of one point), as the program drew it.
+struct DrawCall {
+  int16_t x1, y1, x2, y2;
+  uint8_t colour;
+  bool pixel;
+  bool operator==(const DrawCall&) const = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -25,6 +33,8 @@ class Backend {
   virtual bool OpenGraphicsScreen() = 0;
   // The screen changed: a backend with a window shows it when a frame is due.
   virtual void ScreenChanged() = 0;
+  // A line or pixel was drawn; backends that record drawing override this.
+  virtual void Drawn(const DrawCall&) {}
   // The display mode switched (text and graphics): shown at once.
   virtual void ModeChanged() = 0;
   // Blocks until a key byte is there and returns it, showing the screen meanwhile.

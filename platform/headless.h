@@ -40,6 +40,9 @@ class HeadlessBackend : public Backend {
   std::vector<uint16_t> scriptedRandom;
   // The run's fixed seed: game k is seeded with DerivedSeed(seed, k), as --seed does.
   uint64_t seed = 1;
+  // With recordDrawing set, every line and pixel drawn is kept in drawCalls, in order.
+  bool recordDrawing = false;
+  std::vector<DrawCall> drawCalls;
   // Failures to simulate.
   bool failDisplay = false;
   bool failFont = false;
@@ -62,6 +65,9 @@ class HeadlessBackend : public Backend {
   bool OpenGraphicsScreen() override;
   void ScreenChanged() override { ++screenChanges_; }
   void ModeChanged() override { ++screenChanges_; }
+  void Drawn(const DrawCall& call) override {
+    if (recordDrawing) drawCalls.push_back(call);
+  }
   uint8_t NextKeyByte() override;
   void Wait(uint16_t milliseconds) override;
   void Tone(uint16_t hertz) override;

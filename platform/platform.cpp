@@ -87,12 +87,15 @@ void SetDrawColour(uint16_t colour) { TheScreen().drawColour = colour & kPalette
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   Screen& screen = TheScreen();
   RasteriseLine(screen, x1, y1, x2, y2, screen.drawColour);
+  Machine().Drawn(DrawCall{x1, y1, x2, y2, screen.drawColour, false});
   Machine().ScreenChanged();
 }
 
 void PlotPixel(int16_t x, int16_t y, uint8_t colour) {
+  colour &= kPaletteMask;
+  Machine().Drawn(DrawCall{x, y, x, y, colour, true});
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-  TheScreen().pixels[y * kScreenWidth + x] = colour & kPaletteMask;
+  TheScreen().pixels[y * kScreenWidth + x] = colour;
   Machine().ScreenChanged();
 }
 

@@ -46,6 +46,21 @@ std::vector<std::vector<Line>> Passes(PassLines pass, int x, int y, int w0, int 
   return passes;
 }
 
+// The lines the primitive asked for, in order, all in one colour, and then its pixels.
+struct Recorded {
+  std::vector<Line> lines;
+  std::vector<Line> pixels;
+  bool oneColour = true;
+};
+Recorded RecordedCalls(const HeadlessBackend& machine, uint8_t colour) {
+  Recorded recorded;
+  for (const DrawCall& call : machine.drawCalls) {
+    (call.pixel ? recorded.pixels : recorded.lines).push_back({call.x1, call.y1, call.x2, call.y2});
+    recorded.oneColour = recorded.oneColour && call.colour == colour;
+  }
+  return recorded;
+}
+
 std::vector<Line> Flatten(const std::vector<std::vector<Line>>& passes) {
   std::vector<Line> lines;
   for (const auto& pass : passes) lines.insert(lines.end(), pass.begin(), pass.end());
@@ -89,7 +104,13 @@ TEST_P(StoneFillTest, DrawsItsPassesAndErasesInBlack) {
   const std::vector<Line> lines = Flatten(Passes(c.pass, x, y, c.w0, c.h0));
   ASSERT_EQ(lines.size(), 3u * c.w0);
 
+  machine.recordDrawing = true;
   c.draw(x, y, colour, c.size);
+  const Recorded recorded = RecordedCalls(machine, colour);
+  EXPECT_EQ(recorded.lines, lines);  // every pass, every line, in order
+  EXPECT_EQ(recorded.pixels, (std::vector<Line>{{x, y, x, y}}));
+  EXPECT_TRUE(recorded.oneColour);
+  EXPECT_TRUE(machine.drawCalls.back().pixel);  // the centre pixel comes last
   const PixelSet lit = reference::LitPixels(machine.screen());
   EXPECT_EQ(lit, reference::Render(lines, {{x, y, x, y}}));
   EXPECT_EQ(lit, reference::PixelsOfColour(machine.screen(), colour));
@@ -219,7 +240,26 @@ TEST_P(StoneGridTest, OutlinesEveryTriangleAndErases) {
   const std::vector<Line> lines = AllOutlines(size);
   ASSERT_EQ(lines.size(), 3u * board.sideTriangles * board.sideTriangles);
 
+  machine.recordDrawing = true;
   DrawGrid(14, size);
+  const Recorded recorded = RecordedCalls(machine, 14);
+  ASSERT_EQ(recorded.lines.size(), lines.size());
+  EXPECT_TRUE(recorded.pixels.empty());
+  EXPECT_TRUE(recorded.oneColour);
+  // Row by row from the bottom: Up, Up, Down, Up, Down, ..., and last the top CornerStone.
+  const int a = reference::OutlineHalfWidth(size);
+  const int b = reference::OutlineHalfHeight(size);
+  const int16_t xL = board.leftCorner.x, y1 = board.leftCorner.y;
+  std::vector<Line> opening = reference::OutlineLines(kUp, xL, y1, a, b);
+  for (const auto& [orientation, x] : {std::pair{kUp, xL + 2 * a}, std::pair{kDown, xL + a}}) {
+    for (const Line& line : reference::OutlineLines(orientation, x, y1, a, b)) opening.push_back(line);
+  }
+  EXPECT_EQ(std::vector<Line>(recorded.lines.begin(), recorded.lines.begin() + 9), opening);
+  const CellPosition lastUp = CellAt(size, 3, board.rows), lastDown = CellAt(size, 2, board.rows);
+  std::vector<Line> closing = reference::OutlineLines(kUp, lastUp.x, lastUp.y, a, b);
+  for (const Line& line : reference::OutlineLines(kDown, lastDown.x, lastDown.y, a, b)) closing.push_back(line);
+  for (const Line& line : reference::OutlineLines(kUp, board.topCorner.x, board.topCorner.y, a, b)) closing.push_back(line);
+  EXPECT_EQ(std::vector<Line>(recorded.lines.end() - 9, recorded.lines.end()), closing);
   const PixelSet lit = reference::LitPixels(machine.screen());
   EXPECT_EQ(lit, reference::Render(lines));
   EXPECT_EQ(lit, reference::PixelsOfColour(machine.screen(), 14));
