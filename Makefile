@@ -6,7 +6,7 @@ JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 60
 GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test deps build sanitize fuzz fuzz-smoke bench clean
+.PHONY: run test deps build sanitize fuzz fuzz-smoke bench screenshots clean
 
 run: build
 	./$(BUILD)/pellarune
@@ -42,6 +42,10 @@ fuzz-smoke: $(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer
 
 fuzz: FUZZ_SECONDS = 600
 fuzz: fuzz-smoke
+
+# The README's pictures, drawn by the game itself.
+screenshots: build
+	./$(BUILD)/tools/pellarune_screenshots docs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,122 @@
+// How long the game's own work takes on the headless machine, without any display.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "draw/stones.h"
+#include "draw/title.h"
+#include "game/corners.h"
+#include "game/generate.h"
+#include "game/geometry.h"
+#include "game/play_loop.h"
+#include "game/tip.h"
+#include "game/win.h"
+#include "platform/compose.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint8_t kRefusedUp = 'H';  // Up at the Mini start cell is refused
+constexpr uint8_t kEsc = 27;
+constexpr int kKeysPerRun = 1000;
+
+void OpenScreen(HeadlessBackend& machine) {
+  UsePlatform(machine);
+  int16_t driver = kDisplayVga, mode = kModeVgaHigh;
+  OpenGraphics(driver, mode);
+}
+
+// A Maxi DoubleSided game start: title, both grids, corners, front and back boards.
+void MaxiDoubleSidedStart(benchmark::State& state) {
+  HeadlessBackend machine;
+  OpenScreen(machine);
+  static GameState game;
+  game.DoubleSidedFlag = 1;
+  for (auto _ : state) {
+    EnterGraphicsMode();
+    DrawTitle();
+    DrawGrid(kWhite, kMaxi);
+    ChooseCorners(game, kMaxi);
+    GenerateFrontBoard(game, kMaxi);
+    DrawGrid(kBlack, kMaxi);
+    GenerateBackBoard(game, kMaxi);
+    benchmark::DoNotOptimize(machine.screen().pixels.data());
+  }
+}
+BENCHMARK(MaxiDoubleSidedStart)->Unit(benchmark::kMillisecond);
+
+// One DoubleSided Maxi tip and the win test that follows it, tipping one stone to and fro.
+void TipWithWinTest(benchmark::State& state) {
+  HeadlessBackend machine;
+  OpenScreen(machine);
+  static GameState game;
+  game.DoubleSidedFlag = 1;
+  ChooseCorners(game, kMaxi);
+  GenerateFrontBoard(game, kMaxi);
+  GenerateBackBoard(game, kMaxi);
+  const BoardGeometry& board = GeometryOf(kMaxi);
+  CellPosition gap = board.startCell;
+  CellPosition stone{};
+  EdgeNeighbour(kMaxi, gap.column, gap.row, Side::Left, stone);
+  for (auto _ : state) {
+    const CellPosition from = gap;
+    game.CursorOrientation = OrientationOf(stone.column, stone.row);
+    TipStone(game, gap, stone, kMaxi);
+    benchmark::DoNotOptimize(IsWon(game, kMaxi));
+    stone = from;
+  }
+}
+BENCHMARK(TipWithWinTest)->Unit(benchmark::kMicrosecond);
+
+// Refused moves through the whole play loop: key read, dispatch, beep, win test, Esc test.
+void RefusedMoveWithBeep(benchmark::State& state) {
+  HeadlessBackend machine;
+  OpenScreen(machine);
+  static GameState game;
+  ChooseCorners(game, kMini);
+  GenerateFrontBoard(game, kMini);
+  const BoardGeometry& board = GeometryOf(kMini);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < kKeysPerRun; ++i) machine.TypeKey(kRefusedUp);
+    machine.TypeKey(kEsc);
+    game.CursorColumn = board.startCell.column;
+    game.CursorRow = board.startCell.row;
+    game.CursorOrientation = board.startOrientation;
+    state.ResumeTiming();
+    PlayLoop(game, kMini);
+  }
+  state.SetItemsProcessed(state.iterations() * kKeysPerRun);
+}
+BENCHMARK(RefusedMoveWithBeep)->Unit(benchmark::kMillisecond);
+
+void Wipe(benchmark::State& state) {
+  HeadlessBackend machine;
+  OpenScreen(machine);
+  for (auto _ : state) {
+    WipeScreen();
+    benchmark::DoNotOptimize(machine.screen().pixels.data());
+  }
+}
+BENCHMARK(Wipe)->Unit(benchmark::kMicrosecond);
+
+// The 640 x 480 screen turned into the window's pixels (the graphics screen, then text mode).
+void ComposeWindowFrame(benchmark::State& state) {
+  HeadlessBackend machine;
+  OpenScreen(machine);
+  static GameState game;
+  ChooseCorners(game, kMaxi);
+  GenerateFrontBoard(game, kMaxi);
+  if (state.range(0) == 0) LeaveGraphicsMode();
+  std::vector<uint32_t> frame(kFramePixels);
+  for (auto _ : state) {
+    ComposeFrame(machine.screen(), true, frame.data());
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK(ComposeWindowFrame)->Arg(1)->Arg(0)->ArgNames({"graphics"})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
