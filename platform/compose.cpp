@@ -1,0 +1,60 @@
+// Rendering a Screen into one ARGB frame: the graphics pixels, or the text cells in the 8 x 16 font.
+#include "platform/compose.h"
+
+#include "platform/text_font.h"
+
+const std::array<uint32_t, 16> kVgaPalette = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+
+namespace {
+
+constexpr uint8_t kColourMask = 15;
+static_assert(kFrameWidth == kScreenWidth && kFrameHeight == kScreenHeight);
+static_assert(kTextColumns * kGlyphWidth == kFrameWidth && kTextRows * kGlyphHeight == kTextScanlines);
+
+void ComposeGraphics(const Screen& screen, uint32_t* argb) {
+  for (int i = 0; i < kFramePixels; ++i) argb[i] = kVgaPalette[screen.pixels[i] & kColourMask];
+}
+
+}  // namespace
+
+void ComposeTextRows(const Screen& screen, bool cursorVisible, FrameRows rows, uint32_t* argb) {
+  const int cursorColumn = screen.cursorColumn - 1;
+  const int cursorRow = screen.cursorRow - 1;
+  for (int y = rows.first; y < rows.end; ++y) {
+    const int scanline = TextScanlineOfFrameRow(y);
+    const int row = scanline / kGlyphHeight;
+    const int line = scanline % kGlyphHeight;
+    const bool cursorLine = cursorVisible && row == cursorRow && line >= kCursorFirstScanline;
+    uint32_t* out = argb + y * kFrameWidth;
+    for (int column = 0; column < kTextColumns; ++column) {
+      const TextCell& cell = screen.cells[row * kTextColumns + column];
+      const uint32_t ink = kVgaPalette[cell.foreground & kColourMask];
+      const uint32_t paper = kVgaPalette[cell.background & kColourMask];
+      const uint8_t bits = cursorLine && column == cursorColumn ? 0xFF : kTextFont[cell.code][line];
+      for (int x = 0; x < kGlyphWidth; ++x) *out++ = (bits & (0x80 >> x)) ? ink : paper;
+    }
+  }
+}
+
+FrameRows FrameRowsOfTextRow(int row) {
+  FrameRows rows{kFrameHeight, kFrameHeight};
+  for (int y = kFrameHeight - 1; y >= 0; --y) {
+    const int shown = TextScanlineOfFrameRow(y) / kGlyphHeight + 1;
+    if (shown == row) rows.first = y;
+    if (shown > row) rows.end = y;
+  }
+  return rows;
+}
+
+int TextScanlineOfFrameRow(int y) { return (2 * y + 1) * kTextScanlines / (2 * kFrameHeight); }
+
+void ComposeFrame(const Screen& screen, bool cursorVisible, uint32_t* argb) {
+  if (screen.mode == DisplayMode::Graphics) {
+    ComposeGraphics(screen, argb);
+  } else {
+    ComposeTextRows(screen, cursorVisible, FrameRows{0, kFrameHeight}, argb);
+  }
+}

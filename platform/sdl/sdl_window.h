@@ -1,0 +1,38 @@
+// The game's window: one 640 x 480 frame, scaled without smoothing, black bars around it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+class SdlWindow {
+ public:
+  static constexpr int kLargestScale = 8;
+
+  SdlWindow() = default;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow();
+
+  // Opens the window titled "Pellarune", resizable, `scale` times 640 x 480 (0: twice where the
+  // desktop has room, else once), in full screen if asked. False, with the reason, when no
+  // window can be had.
+  bool Open(int scale, bool fullscreen, std::string& error);
+  bool IsOpen() const { return texture_ != nullptr; }
+
+  // Shows a frame of kFramePixels ARGB8888 pixels, filling the 4:3 area of the window.
+  void Show(const uint32_t* argb);
+  // Shows a frame that differs from the one last shown in frame rows [firstRow, endRow) only.
+  void ShowRows(const uint32_t* argb, int firstRow, int endRow);
+  // Shows the last frame again, after the window was uncovered or resized.
+  void ShowAgain();
+  // Between a window and full screen on the desktop's resolution.
+  void ToggleFullscreen();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool keepsPicture_ = false;  // the renderer draws into the window's own, lasting picture
+};

@@ -1,0 +1,130 @@
+// Key translation: SDL keyboard events in, PC key bytes and window requests out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_keys.h"
+
+namespace {
+
+SDL_Event KeyDown(SDL_Scancode key, uint16_t mod = KMOD_NONE, bool repeat = false) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.repeat = repeat;
+  event.key.keysym.scancode = key;
+  event.key.keysym.mod = mod;
+  return event;
+}
+
+SDL_Event KeyUp(SDL_Scancode key, uint16_t mod = KMOD_NONE) {
+  SDL_Event event = KeyDown(key, mod);
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  return event;
+}
+
+SDL_Event Text(const std::string& utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  utf8.copy(event.text.text, sizeof event.text.text - 1);
+  return event;
+}
+
+struct Case {
+  std::string what;
+  std::vector<SDL_Event> events;
+  std::vector<uint8_t> bytes;
+  int fullscreenToggles = 0;
+};
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases = {
+      // Characters come from text input, in the layout's code page 437 codes.
+      {"text B", {Text("B")}, {66}},
+      {"text semicolon", {Text(";")}, {59}},
+      {"text a umlaut", {Text("\xC3\xA4")}, {132}},
+      {"text sharp s", {Text("\xC3\x9F")}, {225}},
+      {"text of several characters", {Text("a\xC3\xB6z")}, {97, 148, 122}},
+      {"text without a code page 437 character", {Text("\xE2\x82\xAC")}, {}},
+      {"a letter key's press alone", {KeyDown(SDL_SCANCODE_B, KMOD_LSHIFT)}, {}},
+      // Keys without a character come from their presses.
+      {"Return", {KeyDown(SDL_SCANCODE_RETURN)}, {13}},
+      {"keypad Enter", {KeyDown(SDL_SCANCODE_KP_ENTER)}, {13}},
+      {"Esc", {KeyDown(SDL_SCANCODE_ESCAPE)}, {27}},
+      {"Backspace", {KeyDown(SDL_SCANCODE_BACKSPACE)}, {8}},
+      {"Tab", {KeyDown(SDL_SCANCODE_TAB)}, {9}},
+      {"Shift+Tab", {KeyDown(SDL_SCANCODE_TAB, KMOD_LSHIFT)}, {0, 15}},
+      {"a held key repeats", {KeyDown(SDL_SCANCODE_UP), KeyDown(SDL_SCANCODE_UP, KMOD_NONE, true)}, {0, 72, 0, 72}},
+      {"releases give nothing", {KeyUp(SDL_SCANCODE_RETURN), KeyUp(SDL_SCANCODE_F1)}, {}},
+      {"F1 twice", {KeyDown(SDL_SCANCODE_F1), KeyDown(SDL_SCANCODE_F1)}, {0, 59, 0, 59}},
+      // The keypad: cursor keys while NumLock is off, digits (as text) while it is on.
+      {"keypad 5 without NumLock", {KeyDown(SDL_SCANCODE_KP_5)}, {}},
+      {"keypad 8 with NumLock", {KeyDown(SDL_SCANCODE_KP_8, KMOD_NUM), Text("8")}, {56}},
+      {"keypad Enter with NumLock", {KeyDown(SDL_SCANCODE_KP_ENTER, KMOD_NUM)}, {13}},
+      // Alt+Enter toggles full screen once, and its Enter never reaches the game.
+      {"Alt+Enter", {KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT)}, {}, 1},
+      {"AltGr+keypad Enter", {KeyDown(SDL_SCANCODE_KP_ENTER, KMOD_RALT)}, {}, 1},
+      {"Alt+Enter held",
+       {KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT, true),
+        KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT, true), KeyUp(SDL_SCANCODE_RETURN, KMOD_LALT)},
+       {},
+       1},
+      {"Alt let go before Enter",
+       {KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyDown(SDL_SCANCODE_RETURN, KMOD_NONE, true),
+        KeyUp(SDL_SCANCODE_RETURN)},
+       {},
+       1},
+      {"Return after Alt+Enter",
+       {KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyUp(SDL_SCANCODE_RETURN, KMOD_LALT),
+        KeyDown(SDL_SCANCODE_RETURN)},
+       {13},
+       1},
+      {"Alt+Enter twice",
+       {KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyUp(SDL_SCANCODE_RETURN, KMOD_LALT),
+        KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyUp(SDL_SCANCODE_RETURN, KMOD_LALT)},
+       {},
+       2},
+  };
+
+  const std::vector<std::pair<SDL_Scancode, uint8_t>> extended = {
+      {SDL_SCANCODE_F1, 59},    {SDL_SCANCODE_F2, 60},     {SDL_SCANCODE_F3, 61},       {SDL_SCANCODE_F4, 62},
+      {SDL_SCANCODE_F5, 63},    {SDL_SCANCODE_F6, 64},     {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
+      {SDL_SCANCODE_F9, 67},    {SDL_SCANCODE_F10, 68},    {SDL_SCANCODE_F11, 133},     {SDL_SCANCODE_F12, 134},
+      {SDL_SCANCODE_HOME, 71},  {SDL_SCANCODE_UP, 72},     {SDL_SCANCODE_PAGEUP, 73},   {SDL_SCANCODE_LEFT, 75},
+      {SDL_SCANCODE_RIGHT, 77}, {SDL_SCANCODE_END, 79},    {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_PAGEDOWN, 81},
+      {SDL_SCANCODE_INSERT, 82}, {SDL_SCANCODE_DELETE, 83},
+  };
+  for (auto [key, scan] : extended) {
+    cases.push_back({SDL_GetScancodeName(key), {KeyDown(key)}, {0, scan}});
+  }
+  const std::vector<std::pair<SDL_Scancode, uint8_t>> keypad = {
+      {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_4, 75},
+      {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81},
+      {SDL_SCANCODE_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, 83},
+  };
+  for (auto [key, scan] : keypad) {
+    cases.push_back({std::string(SDL_GetScancodeName(key)) + " without NumLock", {KeyDown(key)}, {0, scan}});
+    cases.push_back({std::string(SDL_GetScancodeName(key)) + " with NumLock", {KeyDown(key, KMOD_NUM)}, {}});
+  }
+  return cases;
+}
+
+TEST(KeyTranslation, EventsGiveTheirPcKeyBytes) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    KeyTranslator translator;
+    KeyQueue keys;
+    int toggles = 0;
+    for (const SDL_Event& event : c.events) {
+      toggles += translator.Translate(event, keys) == WindowRequest::ToggleFullscreen;
+    }
+    std::vector<uint8_t> bytes;
+    while (!keys.Empty()) bytes.push_back(keys.Pop());
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(toggles, c.fullscreenToggles);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The speaker of the real backend through SDL's disk audio driver: the samples that reach the
+// device have the asked pitch and length.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "shell/sound.h"
+#include "tests/sdl/x_display.h"
+
+namespace {
+
+// The disk driver takes the format asked for as it is.
+constexpr int kRate = 48000;
+// The disk driver waits a whole number of milliseconds a buffer: 10 for 512 samples would
+// take them faster than a sound card, which plays them in 10.67 ms. At 11 it is a little slow,
+// as a real device may be, and the tones are stamped well ahead of it.
+constexpr char kDiskDelayMs[] = "11";
+constexpr int kSamplesPerMs = kRate / 1000;
+
+class SpeakerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", kDiskDelayMs, 1);
+    std::string error;
+    SdlOptions options;
+    options.scale = 1;
+    machine_ = OpenSdlBackend(options, error);
+    ASSERT_TRUE(machine_) << error;
+    UsePlatform(*machine_);
+  }
+
+  // Closes the device once the sound has reached the file; returns its samples.
+  std::vector<int16_t> Recorded() {
+    WaitMilliseconds(300);  // the disk driver writes at about the pace of real time
+    machine_.reset();
+    const std::string bytes = ReadWholeFile(file_);
+    std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    return samples;
+  }
+
+  TemporaryDirectory directory_;
+  std::string file_ = directory_.File("speaker.raw");
+  std::unique_ptr<Backend> machine_;
+};
+
+// The sounding part of a recording: from its first to its last non-zero sample.
+struct Sound {
+  size_t first = 0, length = 0, silentInside = 0;
+};
+Sound Sounding(const std::vector<int16_t>& samples) {
+  Sound sound;
+  size_t last = 0;
+  bool any = false;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    if (!any) sound.first = i;
+    any = true;
+    last = i;
+  }
+  if (!any) return sound;
+  sound.length = last - sound.first + 1;
+  for (size_t i = sound.first; i <= last; ++i) sound.silentInside += samples[i] == 0;
+  return sound;
+}
+
+// Periods of the square wave between two sample indices: its upward steps.
+int Periods(const std::vector<int16_t>& samples, size_t first, size_t last) {
+  int periods = 0;
+  for (size_t i = first + 1; i < last; ++i) periods += samples[i - 1] < 0 && samples[i] > 0;
+  return periods;
+}
+
+TEST_F(SpeakerTest, AToneHasItsPitchAndLength) {
+  ToneOn(880);
+  WaitMilliseconds(200);
+  ToneOff();
+  const auto samples = Recorded();
+  const Sound sound = Sounding(samples);
+  // Exactly as long as the wait, give or take the microseconds between the calls.
+  EXPECT_GE(sound.length, 200u * kSamplesPerMs);
+  EXPECT_LE(sound.length, 200u * kSamplesPerMs + 2);
+  EXPECT_EQ(sound.silentInside, 0u);
+  EXPECT_NEAR(Periods(samples, sound.first, sound.first + sound.length), 880 * 200 / 1000, 1);
+}
+
+TEST_F(SpeakerTest, TheBeepIs25Milliseconds) {
+  Beep();
+  const Sound sound = Sounding(Recorded());
+  EXPECT_GE(sound.length, 25u * kSamplesPerMs);
+  EXPECT_LE(sound.length, 25u * kSamplesPerMs + 2);
+}
+
+TEST_F(SpeakerTest, TheMelodyChangesPitchWithoutAGap) {
+  PlayVictoryMelody();
+  const auto samples = Recorded();
+  const Sound sound = Sounding(samples);
+  EXPECT_GE(sound.length, 2200u * kSamplesPerMs);
+  EXPECT_LE(sound.length, 2200u * kSamplesPerMs + 6);
+  EXPECT_EQ(sound.silentInside, 0u);
+  // Each note's stretch holds its frequency.
+  struct Note {
+    int hertz, milliseconds;
+  };
+  const Note notes[] = {{880, 200}, {1320, 300}, {1520, 300}, {1320, 400}, {880, 1000}};
+  size_t start = sound.first;
+  for (const Note& note : notes) {
+    const size_t length = static_cast<size_t>(note.milliseconds) * kSamplesPerMs;
+    EXPECT_NEAR(Periods(samples, start, start + length), note.hertz * note.milliseconds / 1000, 2) << note.hertz;
+    start += length;
+  }
+}
+
+TEST(SpeakerMuted, OpensNoDeviceAndStaysSilent) {
+  TemporaryDirectory directory;
+  const std::string file = directory.File("speaker.raw");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::string error;
+  SdlOptions options;
+  options.scale = 1;
+  options.mute = true;
+  auto machine = OpenSdlBackend(options, error);
+  ASSERT_TRUE(machine) << error;
+  UsePlatform(*machine);
+  Beep();
+  machine.reset();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace

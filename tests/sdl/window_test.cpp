@@ -1,0 +1,257 @@
+// The real program in its SDL window on a virtual X display: what the window shows, pixel for
+// pixel against the headless rendering, the keys, closing, and starting without a display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+#include <sstream>
+
+#include "platform/compose.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/help.h"
+#include "game/board.h"
+#include "shell/menu.h"
+#include "tests/sdl/x_display.h"
+
+namespace {
+
+constexpr auto kStartTimeout = 15s;
+constexpr auto kShowTimeout = 10s;
+constexpr auto kExitTimeout = 10s;
+
+using Frame = std::vector<uint32_t>;
+
+// The frames the headless machine shows after `draw`, with the cursor off and on.
+std::vector<Frame> ExpectedFrames(const std::function<void()>& draw) {
+  HeadlessBackend machine;
+  UsePlatform(machine);
+  draw();
+  std::vector<Frame> frames;
+  for (bool cursor : {false, true}) {
+    Frame frame(kFramePixels);
+    ComposeFrame(machine.screen(), cursor, frame.data());
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
+// The frames the headless machine shows at each of its key reads, running the whole program
+// with the run's `seed` on `typed` key bytes.
+std::vector<std::vector<Frame>> FramesAtKeyReads(uint64_t seed, const std::vector<uint8_t>& typed) {
+  HeadlessBackend machine;
+  machine.seed = seed;
+  UsePlatform(machine);
+  for (uint8_t byte : typed) machine.TypeKey(byte);
+  std::vector<std::vector<Frame>> frames;
+  machine.beforeKeyRead = [&](uint64_t) {
+    std::vector<Frame> phases;
+    for (bool cursor : {false, true}) {
+      Frame frame(kFramePixels);
+      ComposeFrame(machine.screen(), cursor, frame.data());
+      phases.push_back(std::move(frame));
+    }
+    frames.push_back(std::move(phases));
+  };
+  GameState game;
+  RunPellarune(game);
+  return frames;
+}
+
+void Menu() { ShowMenuScreen(1, 15); }
+void MenuAndHelp() {
+  ShowMenuScreen(1, 15);
+  ShowHelpScreen();
+}
+
+// How a capture differs from a frame, for the failure message.
+std::string Difference(const Capture& capture, const Frame& frame) {
+  std::ostringstream text;
+  if (capture.width != kFrameWidth || capture.height != kFrameHeight) {
+    text << "the window is " << capture.width << " x " << capture.height;
+    return text.str();
+  }
+  int differing = 0;
+  int firstX = -1, firstY = -1;
+  for (int i = 0; i < kFramePixels; ++i) {
+    if (capture.argb[i] == frame[i]) continue;
+    if (differing++ == 0) firstX = i % kFrameWidth, firstY = i / kFrameWidth;
+  }
+  text << differing << " pixels differ";
+  if (differing) {
+    text << ", the first at (" << firstX << ", " << firstY << "): " << std::hex
+         << capture.argb[firstY * kFrameWidth + firstX] << " instead of " << frame[firstY * kFrameWidth + firstX];
+  }
+  return text.str();
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(display_.Start()) << "Xvfb did not start";
+  }
+
+  Environment DisplayEnvironment() const {
+    return {{"DISPLAY", display_.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt},
+            {"SDL_AUDIODRIVER", "dummy"}};
+  }
+
+  // Starts the program at scale 1 and waits for its window.
+  void StartGame(std::vector<std::string> arguments = {}) {
+    std::vector<std::string> argv = {PELLARUNE_PROGRAM, "--scale", "1"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    game_ = Child::Start(argv, DisplayEnvironment(), "", directory_.File("stderr"));
+    ASSERT_TRUE(game_) << "cannot start " << PELLARUNE_PROGRAM;
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto found = RunForOutput({"xdotool", "search", "--name", "^Pellarune$"}, DisplayEnvironment());
+      if (found && !found->empty()) {
+        window_ = std::stoul(*found);
+        return;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    FAIL() << "no window titled Pellarune appeared";
+  }
+
+  std::optional<Capture> CaptureWindow() {
+    const auto dump = RunForOutput({"xwd", "-id", std::to_string(window_), "-silent"}, DisplayEnvironment());
+    if (!dump) return std::nullopt;
+    return ParseXwd(*dump);
+  }
+
+  // Waits until the window shows one of `frames` (`scale` times the frame's size); the last
+  // difference seen if it does not.
+  testing::AssertionResult Shows(const std::vector<Frame>& frames, int scale = 1) {
+    std::string difference = "no capture";
+    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (const auto capture = CaptureWindow()) {
+        for (const Frame& frame : frames) {
+          if (capture->width == scale * kFrameWidth && capture->height == scale * kFrameHeight &&
+              capture->argb == frame) {
+            return testing::AssertionSuccess();
+          }
+        }
+        difference = scale == 1 ? Difference(*capture, frames.front()) : "at scale " + std::to_string(scale);
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return testing::AssertionFailure() << "the window never showed the expected frame: " << difference;
+  }
+
+  // Types keys (xdotool key names) into the window.
+  void Press(const std::vector<std::string>& keys) {
+    std::vector<std::string> argv = {"xdotool", "windowfocus", std::to_string(window_), "key", "--delay", "30"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    ASSERT_TRUE(RunForOutput(argv, DisplayEnvironment())) << "xdotool failed";
+  }
+
+  std::optional<int> ExitCode() { return game_->WaitExit(kExitTimeout); }
+  std::string ErrorOutput() const { return ReadWholeFile(directory_.File("stderr")); }
+
+  TemporaryDirectory directory_;
+  VirtualDisplay display_;
+  std::optional<Child> game_;
+  unsigned long window_ = 0;
+};
+
+TEST_F(WindowTest, ShowsTheMenuAndTheHelpPixelForPixelAndEndsOnF8) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  EXPECT_TRUE(Shows(ExpectedFrames(Menu)));
+  Press({"F1"});
+  EXPECT_TRUE(Shows(ExpectedFrames(MenuAndHelp)));
+  Press({"F8"});
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(ErrorOutput(), "");
+}
+
+TEST_F(WindowTest, TypedCharactersActLikeTheirFunctionKeys) {
+  // Text input: ";" is F1's code, Shift+b gives "B", F8's code.
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(Shows(ExpectedFrames(Menu)));
+  Press({"semicolon"});
+  EXPECT_TRUE(Shows(ExpectedFrames(MenuAndHelp)));
+  Press({"shift+b"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(WindowTest, TheCursorBlinksAtTwiceTheSize) {
+  // At scale 2 every frame pixel is a 2 x 2 block; a blink redraws the cursor's row alone.
+  ASSERT_NO_FATAL_FAILURE(StartGame({"--scale", "2"}));
+  std::vector<Frame> phases;
+  for (const Frame& frame : ExpectedFrames(Menu)) {
+    Frame doubled(4 * kFramePixels);
+    for (int y = 0; y < 2 * kFrameHeight; ++y) {
+      for (int x = 0; x < 2 * kFrameWidth; ++x) doubled[y * 2 * kFrameWidth + x] = frame[y / 2 * kFrameWidth + x / 2];
+    }
+    phases.push_back(std::move(doubled));
+  }
+  ASSERT_TRUE(Shows(phases, 2));
+  bool seen[2] = {false, false};
+  int captures = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
+  while (!(seen[0] && seen[1]) && std::chrono::steady_clock::now() < deadline) {
+    const auto capture = CaptureWindow();
+    ASSERT_TRUE(capture);
+    ++captures;
+    const int phase = capture->argb == phases[0] ? 0 : capture->argb == phases[1] ? 1 : -1;
+    ASSERT_GE(phase, 0) << "capture " << captures << " shows neither phase of the cursor";
+    seen[phase] = true;
+    std::this_thread::sleep_for(40ms);
+  }
+  EXPECT_TRUE(seen[0] && seen[1]) << "the cursor did not blink";
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(Shows(ExpectedFrames(Menu)));
+  ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(WindowTest, AGameShowsWhatTheHeadlessMachineDraws) {
+  // F2, Left, Return, Esc, F4: a Mini game with a stone tipped, given up, then a DoubleSided
+  // one, which a closed window ends.
+  constexpr uint64_t kSeed = 7;
+  const std::vector<uint8_t> typed = {0, 60, 0, 75, 13, 27, 0, 62};
+  const auto frames = FramesAtKeyReads(kSeed, typed);
+  enum Read { kBoard = 2, kMoved = 4, kTipped = 5, kMenuAgain = 6, kDoubleBoard = 8, kReads = 9 };
+  ASSERT_EQ(frames.size(), size_t{kReads});
+  // Each key changes what is shown.
+  ASSERT_NE(frames[kMoved], frames[kBoard]);
+  ASSERT_NE(frames[kTipped], frames[kMoved]);
+
+  ASSERT_NO_FATAL_FAILURE(StartGame({"--seed", std::to_string(kSeed)}));
+  ASSERT_TRUE(Shows(frames[0]));
+  Press({"F2"});
+  EXPECT_TRUE(Shows(frames[kBoard])) << "the board";
+  Press({"Left"});
+  EXPECT_TRUE(Shows(frames[kMoved])) << "the cursor moved";
+  Press({"Return"});
+  EXPECT_TRUE(Shows(frames[kTipped])) << "the stone tipped";
+  Press({"Escape"});
+  EXPECT_TRUE(Shows(frames[kMenuAgain])) << "the menu again";
+  EXPECT_EQ(frames[kMenuAgain], ExpectedFrames(Menu));
+  Press({"F4"});
+  EXPECT_TRUE(Shows(frames[kDoubleBoard])) << "the DoubleSided board";
+  ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST(NoDisplay, OneLineOnStandardErrorAndExitCode1) {
+  TemporaryDirectory directory;
+  auto game = Child::Start({PELLARUNE_PROGRAM},
+                           {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}},
+                           "", directory.File("stderr"));
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->WaitExit(kExitTimeout), 1);
+  const std::string error = ReadWholeFile(directory.File("stderr"));
+  EXPECT_TRUE(error.starts_with("pellarune: cannot open a window: ")) << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_TRUE(error.ends_with("\n")) << error;
+}
+
+}  // namespace
