@@ -1,4 +1,4 @@
-// Helpers of the headless test fixture.
+// Screen reading for the headless test fixture.
 #include "tests/support/headless_fixture.h"
 
 int HeadlessTest::LitPixels() const {
