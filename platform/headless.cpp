@@ -11,6 +11,7 @@ constexpr size_t kRecordReserve = 1 << 16;
 HeadlessBackend::HeadlessBackend() {
   tones_.reserve(kRecordReserve);
   waits_.reserve(kRecordReserve);
+  randomBounds_.reserve(kRecordReserve);
 }
 
 void HeadlessBackend::TypeCharacters(std::string_view characters) {
@@ -50,6 +51,7 @@ void HeadlessBackend::Tone(uint16_t hertz) {
 }
 
 uint16_t HeadlessBackend::DrawRandom(uint16_t n) {
+  if (randomBounds_.size() < randomBounds_.capacity()) randomBounds_.push_back(n);
   if (scriptedNext_ < scriptedRandom.size()) return scriptedRandom[scriptedNext_++] % n;
   return Backend::DrawRandom(n);
 }

@@ -54,6 +54,8 @@ class HeadlessBackend : public Backend {
   const std::vector<ToneRecord>& tones() const { return tones_; }
   bool toneSounding() const { return toneHertz_ != 0; }
   size_t keysWaiting() const { return keys_.Size(); }
+  // The bound of every RandomBelow, in order.
+  const std::vector<uint16_t>& randomBounds() const { return randomBounds_; }
   // Every wait asked for, in order.
   const std::vector<uint16_t>& waits() const { return waits_; }
   // Number of times the screen was reported changed, and the mode switches seen.
@@ -87,4 +89,5 @@ class HeadlessBackend : public Backend {
   uint64_t games_ = 0;
   std::vector<ToneRecord> tones_;
   std::vector<uint16_t> waits_;
+  std::vector<uint16_t> randomBounds_;
 };

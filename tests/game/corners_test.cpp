@@ -49,6 +49,10 @@ TEST_F(CornersTest, CornerColoursFollowTheDraws) {
     EXPECT_EQ(Pixel(526, 426), ScreenColourOf(c.right));
     EXPECT_EQ(Pixel(301, 66), ScreenColourOf(c.top));
   }
+  // Three draws a game, with the bounds 4, 3 and 2 in this order.
+  std::vector<uint16_t> bounds;
+  for (size_t i = 0; i < kOutcomes.size(); ++i) bounds.insert(bounds.end(), {4, 3, 2});
+  EXPECT_EQ(machine.randomBounds(), bounds);
 }
 
 TEST_F(CornersTest, MaxiCornersAreDrawnAtTheirCentres) {
