@@ -2,6 +2,7 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-release
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 60
 GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
@@ -42,6 +43,14 @@ fuzz-smoke: $(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer
 
 fuzz: FUZZ_SECONDS = 600
 fuzz: fuzz-smoke
+
+# Speed, memory and sound figures in one table, from a Release build of their own; each row says
+# how to measure it again. docs/performance.md keeps a copy.
+bench: deps
+	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) $(GENERATOR) \
+	  -DCMAKE_BUILD_TYPE=Release -DPELLARUNE_BENCH=ON -DPELLARUNE_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/pellarune_bench_table
 
 # The README's pictures, drawn by the game itself.
 screenshots: build

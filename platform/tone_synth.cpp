@@ -3,6 +3,11 @@
 
 #include <algorithm>
 
+namespace {
+constexpr uint64_t kMicrosPerMilli = 1000;
+constexpr uint64_t kMicrosPerSecond = 1000000;
+}  // namespace
+
 bool ToneSynth::Push(uint64_t stamp, uint16_t hertz) {
   const uint64_t pushed = pushed_.load(std::memory_order_relaxed);
   if (pushed - taken_.load(std::memory_order_acquire) >= kCapacity) return false;
@@ -57,29 +62,29 @@ void ToneSynth::Render(int16_t* out, size_t count) {
 }
 
 void ToneScheduler::Waited(uint16_t milliseconds, uint64_t beganMicros, uint64_t endedMicros) {
-  constexpr uint64_t kMicrosPerMilli = 1000;
   if (!started_) return;  // nothing sounds: the next command starts afresh
-  sinceAnchorMicros_ += (beganMicros - lastRealMicros_) + milliseconds * kMicrosPerMilli;
+  outsideMicros_ += beganMicros - lastRealMicros_;
+  waitedMicros_ += milliseconds * kMicrosPerMilli;
   lastRealMicros_ = endedMicros;
 }
 
 std::optional<uint64_t> ToneScheduler::Schedule(uint16_t hertz, uint64_t nowMicros, uint64_t rendered) {
-  constexpr uint64_t kMicrosPerSecond = 1000000;
   const bool silent = !started_ || (lastHertz_ == 0 && lastStamp_ <= rendered);
   if (silent) {
     if (hertz == 0) return std::nullopt;
     anchorStamp_ = rendered + leadSamples_;
-    sinceAnchorMicros_ = 0;
+    waitedMicros_ = outsideMicros_ = 0;
   } else {
     if (hertz == lastHertz_) return std::nullopt;
-    sinceAnchorMicros_ += nowMicros - lastRealMicros_;
+    outsideMicros_ += nowMicros - lastRealMicros_;
   }
-  uint64_t stamp = anchorStamp_ + sinceAnchorMicros_ * sampleRate_ / kMicrosPerSecond;
+  const uint64_t sinceAnchorMicros = waitedMicros_ + outsideMicros_ / kMicrosPerMilli * kMicrosPerMilli;
+  uint64_t stamp = anchorStamp_ + sinceAnchorMicros * sampleRate_ / kMicrosPerSecond;
   if (stamp < rendered) {
     // The device has run ahead of the program's time: start again from now, so that the
     // lengths of the following tones stay exact.
     stamp = anchorStamp_ = rendered;
-    sinceAnchorMicros_ = 0;
+    waitedMicros_ = outsideMicros_ = 0;
   }
   started_ = true;
   lastHertz_ = hertz;

@@ -75,6 +75,10 @@ class ToneScheduler {
   uint16_t lastHertz_ = 0;
   uint64_t lastStamp_ = 0;
   uint64_t anchorStamp_ = 0;     // the stamp of the first command after the last silence
-  uint64_t sinceAnchorMicros_ = 0;  // program time from that command to the last one or wait
+  // Program time from that command to the last one or wait: the waits as asked, and apart the
+  // real time outside them, which counts in whole milliseconds only, so that the microseconds
+  // between a command and its wait never lengthen a tone.
+  uint64_t waitedMicros_ = 0;
+  uint64_t outsideMicros_ = 0;
   uint64_t lastRealMicros_ = 0;  // real time at the last command or the end of the last wait
 };

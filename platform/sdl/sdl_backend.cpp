@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/sdl_trace.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
@@ -29,6 +30,22 @@ constexpr uint64_t kBlinkHalfPeriodMicros = 229 * kMicrosPerMilli;
 // The last stretch of a wait is spun on the clock, sleeping is not that precise.
 constexpr uint64_t kSpinMicros = 2 * kMicrosPerMilli;
 constexpr int kExitClosed = 0;
+
+// What the program was doing when it looked at the window's events (for the trace).
+enum class Activity { Drawing, SwitchingMode, ReadingKey, Waiting };
+const char* NameOf(Activity activity) {
+  switch (activity) {
+    case Activity::Drawing:
+      return "draw";
+    case Activity::SwitchingMode:
+      return "mode";
+    case Activity::ReadingKey:
+      return "key";
+    case Activity::Waiting:
+      return "wait";
+  }
+  return "?";
+}
 
 // Video drivers that show nothing to anyone: used only when asked for by name.
 bool InvisibleDriverPickedAlone() {
@@ -84,8 +101,9 @@ class SdlBackend final : public Backend {
 
  private:
   // Handles every event waiting.
-  void PumpEvents();
-  void Handle(const SDL_Event& event);
+  void PumpEvents(Activity activity);
+  void Handle(const SDL_Event& event, Activity activity);
+  void TraceKeyEvent(const SDL_Event& event) const;
   // Shows the screen if it changed or the cursor blinked since it was last shown.
   void Refresh();
   // Is the text cursor on at `now`? Never on the graphics screen.
@@ -93,9 +111,10 @@ class SdlBackend final : public Backend {
   // Milliseconds until the cursor next blinks; -1 when there is no cursor.
   int MillisecondsToBlink(uint64_t now) const;
   // The window was closed: silence, and the program ends.
-  [[noreturn]] void Close();
+  [[noreturn]] void Close(Activity activity);
 
   SdlVideo video_;  // first in, last out
+  TraceFile trace_;  // open while the window and the speaker may write to it
   SdlWindow window_;
   SdlSpeaker speaker_;
   KeyTranslator translator_;
@@ -127,32 +146,40 @@ void SdlBackend::ScreenChanged() {
   if (--changesToClockCheck_ > 0) return;
   changesToClockCheck_ = kChangesPerClockCheck;
   if (NowMicros() - shownAt_ < kFrameIntervalMicros) return;
-  PumpEvents();
+  PumpEvents(Activity::Drawing);
   Refresh();
 }
 
 void SdlBackend::ModeChanged() {
   changed_ = true;
-  PumpEvents();
+  PumpEvents(Activity::SwitchingMode);
   Refresh();
 }
 
 uint8_t SdlBackend::NextKeyByte() {
-  for (;;) {
-    PumpEvents();
+  for (bool blocked = false;; blocked = true) {
+    PumpEvents(Activity::ReadingKey);
     Refresh();
-    if (!keys_.Empty()) return keys_.Pop();
+    if (!keys_.Empty()) {
+      const uint8_t byte = keys_.Pop();
+      if (Tracing()) TraceLine("byte %u", byte);
+      return byte;
+    }
+    if (Tracing() && !blocked) TraceLine("block");
     SDL_Event event;
     const int timeout = MillisecondsToBlink(NowMicros());
-    if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) Handle(event);
+    if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
+      Handle(event, Activity::ReadingKey);
+    }
   }
 }
 
 void SdlBackend::Wait(uint16_t milliseconds) {
+  if (Tracing()) TraceLine("wait %u", milliseconds);
   const uint64_t began = NowMicros();
   const uint64_t deadline = began + milliseconds * kMicrosPerMilli;
   for (;;) {
-    PumpEvents();
+    PumpEvents(Activity::Waiting);
     Refresh();
     const uint64_t now = NowMicros();
     if (now >= deadline) break;
@@ -165,20 +192,20 @@ void SdlBackend::Wait(uint16_t milliseconds) {
     int timeout = static_cast<int>((deadline - now - kSpinMicros) / kMicrosPerMilli) + 1;
     if (const int blink = MillisecondsToBlink(now); blink >= 0 && blink < timeout) timeout = blink;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout)) Handle(event);
+    if (SDL_WaitEventTimeout(&event, timeout)) Handle(event, Activity::Waiting);
   }
   speaker_.Waited(milliseconds, began, NowMicros());
 }
 
-void SdlBackend::PumpEvents() {
+void SdlBackend::PumpEvents(Activity activity) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  while (SDL_PollEvent(&event)) Handle(event, activity);
 }
 
-void SdlBackend::Handle(const SDL_Event& event) {
+void SdlBackend::Handle(const SDL_Event& event, Activity activity) {
   switch (event.type) {
     case SDL_QUIT:
-      Close();
+      Close(activity);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         window_.ShowAgain();
@@ -187,6 +214,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
+      if (Tracing()) TraceKeyEvent(event);
       if (translator_.Translate(event, keys_) == WindowRequest::ToggleFullscreen) window_.ToggleFullscreen();
       break;
     default:
@@ -207,6 +235,9 @@ void SdlBackend::Refresh() {
     ComposeTextRows(screen(), cursor, rows, frame_.data());
     window_.ShowRows(frame_.data(), rows.first, rows.end);
   }
+  if (Tracing()) {
+    TraceLine("frame %s %s", changed_ ? "full" : "rows", screen().mode == DisplayMode::Text ? "text" : "graphics");
+  }
   changed_ = false;
   cursorShown_ = cursor;
   shownAt_ = now;
@@ -221,8 +252,17 @@ int SdlBackend::MillisecondsToBlink(uint64_t now) const {
   return static_cast<int>((kBlinkHalfPeriodMicros - now % kBlinkHalfPeriodMicros) / kMicrosPerMilli) + 1;
 }
 
-void SdlBackend::Close() {
+void SdlBackend::TraceKeyEvent(const SDL_Event& event) const {
+  if (event.type == SDL_TEXTINPUT) {
+    TraceLine("text");
+  } else {
+    TraceLine("%s %d", event.type == SDL_KEYDOWN ? "keydown" : "keyup", static_cast<int>(event.key.keysym.scancode));
+  }
+}
+
+void SdlBackend::Close(Activity activity) {
   speaker_.Silence();
+  if (Tracing()) TraceLine("close %s %llu", NameOf(activity), static_cast<unsigned long long>(speaker_.Rendered()));
   throw ProgramExit{kExitClosed};
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/sdl/sdl_trace.h"
+
 namespace {
 
 // Keeps standard error quiet while it lives: audio libraries print their probing of absent
@@ -67,14 +69,23 @@ bool SdlSpeaker::Open(std::string& error) {
   bufferSamples_ = obtained.samples;
   synth_ = std::make_unique<ToneSynth>(rate_);
   scheduler_.emplace(rate_, kLeadBuffers * bufferSamples_);
+  if (Tracing()) TraceLine("speaker %u %u", rate_, bufferSamples_);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void SdlSpeaker::Tone(uint16_t hertz, uint64_t nowMicros) {
   if (device_ == 0) return;
-  if (const auto stamp = scheduler_->Schedule(hertz, nowMicros, synth_->Rendered())) {
-    synth_->Push(*stamp, hertz);
+  const uint64_t rendered = synth_->Rendered();
+  const auto stamp = scheduler_->Schedule(hertz, nowMicros, rendered);
+  if (stamp) synth_->Push(*stamp, hertz);
+  if (Tracing()) {
+    if (stamp) {
+      TraceLine("tone %u %llu %llu", hertz, static_cast<unsigned long long>(*stamp),
+                static_cast<unsigned long long>(rendered));
+    } else {
+      TraceLine("tone %u - %llu", hertz, static_cast<unsigned long long>(rendered));
+    }
   }
 }
 
@@ -94,5 +105,9 @@ void SdlSpeaker::Silence() {
 
 void SDLCALL SdlSpeaker::Render(void* speaker, Uint8* stream, int bytes) {
   auto& self = *static_cast<SdlSpeaker*>(speaker);
+  if (Tracing()) {
+    TraceLine("audio %llu %d", static_cast<unsigned long long>(self.synth_->Rendered()),
+              bytes / static_cast<int>(sizeof(int16_t)));
+  }
   self.synth_->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
 }

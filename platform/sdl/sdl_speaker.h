@@ -37,6 +37,8 @@ class SdlSpeaker {
   void Waited(uint16_t milliseconds, uint64_t beganMicros, uint64_t endedMicros);
   // Silence at once, whatever was stamped for later.
   void Silence();
+  // Samples the device has had so far (0 without a device).
+  uint64_t Rendered() const { return synth_ ? synth_->Rendered() : 0; }
 
  private:
   static void SDLCALL Render(void* speaker, Uint8* stream, int bytes);

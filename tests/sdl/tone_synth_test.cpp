@@ -159,6 +159,15 @@ TEST(ToneScheduler, TimeOutsideWaitsCountsAsItPassed) {
   EXPECT_EQ(off - on, 55u * 48);
 }
 
+TEST(ToneScheduler, MicrosecondsAroundTheWaitDoNotLengthenABeep) {
+  // A busy machine: 0.4 ms pass before the wait begins and 0.5 ms after it ends.
+  ToneScheduler scheduler(kRate, kLead);
+  const uint64_t on = *scheduler.Schedule(440, kStart, 0);
+  scheduler.Waited(25, kStart + 400, kStart + 25'400);
+  const uint64_t off = *scheduler.Schedule(0, kStart + 25'900, 512);
+  EXPECT_EQ(off - on, 1200u);
+}
+
 TEST(ToneScheduler, BeepsInQuickSuccessionFollowEachOther) {
   // The second beep comes before the first one's end has been rendered: it follows it.
   ToneScheduler scheduler(kRate, kLead);

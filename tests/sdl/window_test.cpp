@@ -93,34 +93,18 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(display_.Start()) << "Xvfb did not start";
   }
 
-  Environment DisplayEnvironment() const {
-    return {{"DISPLAY", display_.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt},
-            {"SDL_AUDIODRIVER", "dummy"}};
-  }
-
   // Starts the program at scale 1 and waits for its window.
   void StartGame(std::vector<std::string> arguments = {}) {
     std::vector<std::string> argv = {PELLARUNE_PROGRAM, "--scale", "1"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    game_ = Child::Start(argv, DisplayEnvironment(), "", directory_.File("stderr"));
+    game_ = Child::Start(argv, DisplayEnvironment(display_.Name()), "", directory_.File("stderr"));
     ASSERT_TRUE(game_) << "cannot start " << PELLARUNE_PROGRAM;
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const auto found = RunForOutput({"xdotool", "search", "--name", "^Pellarune$"}, DisplayEnvironment());
-      if (found && !found->empty()) {
-        window_ = std::stoul(*found);
-        return;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    FAIL() << "no window titled Pellarune appeared";
+    const auto window = FindWindow(display_.Name(), "Pellarune", kStartTimeout);
+    ASSERT_TRUE(window) << "no window titled Pellarune appeared";
+    window_ = *window;
   }
 
-  std::optional<Capture> CaptureWindow() {
-    const auto dump = RunForOutput({"xwd", "-id", std::to_string(window_), "-silent"}, DisplayEnvironment());
-    if (!dump) return std::nullopt;
-    return ParseXwd(*dump);
-  }
+  std::optional<Capture> CaptureWindow() { return ::CaptureWindow(display_.Name(), window_); }
 
   // Waits until the window shows one of `frames` (`scale` times the frame's size); the last
   // difference seen if it does not.
@@ -144,9 +128,7 @@ class WindowTest : public ::testing::Test {
 
   // Types keys (xdotool key names) into the window.
   void Press(const std::vector<std::string>& keys) {
-    std::vector<std::string> argv = {"xdotool", "windowfocus", std::to_string(window_), "key", "--delay", "30"};
-    argv.insert(argv.end(), keys.begin(), keys.end());
-    ASSERT_TRUE(RunForOutput(argv, DisplayEnvironment())) << "xdotool failed";
+    ASSERT_TRUE(PressKeys(display_.Name(), window_, keys)) << "xdotool failed";
   }
 
   std::optional<int> ExitCode() { return game_->WaitExit(kExitTimeout); }

@@ -114,6 +114,16 @@ void Child::Stop(std::chrono::milliseconds timeout) {
   WaitExit(timeout);
 }
 
+bool Child::Pause() {
+  if (pid_ < 0 || kill(pid_, SIGSTOP) != 0) return false;
+  int status = 0;
+  return waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+}
+
+void Child::Resume() {
+  if (pid_ >= 0) kill(pid_, SIGCONT);
+}
+
 std::optional<std::string> RunForOutput(const std::vector<std::string>& argv, const Environment& environment,
                                         std::chrono::milliseconds timeout) {
   TemporaryDirectory directory;
@@ -177,7 +187,8 @@ bool VirtualDisplay::Start() {
     server_.reset();
     return false;
   }
-  name_ = ":" + number.substr(0, number.find('\n'));
+  name_ = number.substr(0, number.find('\n'));
+  name_.insert(name_.begin(), ':');
   return true;
 }
 
@@ -239,4 +250,41 @@ bool SendCloseRequest(const std::string& display, unsigned long window) {
   XSync(connection, False);
   XCloseDisplay(connection);
   return sent != 0;
+}
+
+Environment DisplayEnvironment(const std::string& display, const std::string& audioDriver) {
+  return {{"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt},
+          {"SDL_AUDIODRIVER", audioDriver}};
+}
+
+std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title,
+                                        std::chrono::milliseconds timeout) {
+  // SDL may replace the window it opened first (when it changes the renderer), so a window
+  // counts once it is the only one of that title twice in a row, a moment apart.
+  constexpr auto kSteady = 200ms;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::optional<unsigned long> seen;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto found = RunForOutput({"xdotool", "search", "--name", "^" + title + "$"}, DisplayEnvironment(display));
+    std::optional<unsigned long> only;
+    if (found && !found->empty() && found->find('\n') == found->size() - 1) only = std::stoul(*found);
+    if (only && only == seen) return only;
+    seen = only;
+    std::this_thread::sleep_for(only ? kSteady : 20ms);
+  }
+  return std::nullopt;
+}
+
+std::optional<Capture> CaptureWindow(const std::string& display, unsigned long window) {
+  const auto dump = RunForOutput({"xwd", "-id", std::to_string(window), "-silent"}, DisplayEnvironment(display));
+  if (!dump) return std::nullopt;
+  return ParseXwd(*dump);
+}
+
+bool PressKeys(const std::string& display, unsigned long window, const std::vector<std::string>& keys,
+               int delayMs, std::chrono::milliseconds timeout) {
+  std::vector<std::string> argv = {"xdotool", "windowfocus", std::to_string(window), "key", "--delay",
+                                   std::to_string(delayMs)};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  return RunForOutput(argv, DisplayEnvironment(display), timeout).has_value();
 }

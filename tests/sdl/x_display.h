@@ -1,5 +1,5 @@
 // Running the real program under a virtual X display: the server, child processes, the
-// window's keys, close requests and captures.
+// window's keys, close requests and captures. Shared by the window tests and the measurements.
 #pragma once
 
 #include <sys/types.h>
@@ -43,6 +43,12 @@ class Child {
   void Kill();
   // Asks it to end (SIGTERM), then kills it if it has not ended within `timeout`.
   void Stop(std::chrono::milliseconds timeout);
+  // Freezes it (SIGSTOP) and returns once it is stopped; false if it has ended.
+  bool Pause();
+  // Lets a paused child run on (SIGCONT).
+  void Resume();
+  // Its process id; -1 once it has ended.
+  pid_t pid() const { return pid_; }
 
  private:
   explicit Child(pid_t pid) : pid_(pid) {}
@@ -95,3 +101,17 @@ std::optional<Capture> ParseXwd(std::string_view data);
 
 // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 bool SendCloseRequest(const std::string& display, unsigned long window);
+
+// The environment for the program on `display`: X11 video, and the given audio driver.
+Environment DisplayEnvironment(const std::string& display, const std::string& audioDriver = "dummy");
+
+// Waits for a window titled exactly `title` to appear on `display`; its id, or none.
+std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title,
+                                        std::chrono::milliseconds timeout);
+
+// The window's contents, through xwd.
+std::optional<Capture> CaptureWindow(const std::string& display, unsigned long window);
+
+// Types keys (xdotool key names) into the window, `delayMs` apart; false if xdotool failed.
+bool PressKeys(const std::string& display, unsigned long window, const std::vector<std::string>& keys,
+               int delayMs = 30, std::chrono::milliseconds timeout = 60s);

@@ -1,0 +1,86 @@
+// The program under Xvfb for the measurements, and the printing of the results' rows.
+#include "bench/measure_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+void PrintRow(const Row& row) {
+  std::printf("%s\t%s\t%s\t%s\n", row.figure.c_str(), row.value.c_str(), row.target.c_str(), row.command.c_str());
+  std::fflush(stdout);
+}
+
+std::string Fixed(double value, int decimals) {
+  std::ostringstream text;
+  text.setf(std::ios::fixed);
+  text.precision(decimals);
+  text << value;
+  return text.str();
+}
+
+double Quantile(std::vector<double> values, double quantile) {
+  if (values.empty()) return NAN;
+  std::sort(values.begin(), values.end());
+  const size_t at = static_cast<size_t>(std::lround(quantile * static_cast<double>(values.size() - 1)));
+  return values[at];
+}
+
+int RunFigures(int argc, char** argv, const std::vector<Figure>& figures) {
+  std::vector<std::string> wanted(argv + 1, argv + argc);
+  int ran = 0;
+  for (const Figure& figure : figures) {
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), figure.name) == wanted.end()) continue;
+    figure.measure(std::string(argv[0]) + " " + figure.name);
+    ++ran;
+  }
+  if (ran == 0) {
+    std::fprintf(stderr, "usage: %s [figure...], figures:", argv[0]);
+    for (const Figure& figure : figures) std::fprintf(stderr, " %s", figure.name);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  return 0;
+}
+
+int64_t MonotonicMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool ProgramRun::Start(const std::vector<std::string>& arguments, const Environment& environment) {
+  if (!VirtualDisplay::Installed() || !display_.Start()) {
+    std::fprintf(stderr, "measure: Xvfb did not start\n");
+    return false;
+  }
+  Environment changes = DisplayEnvironment(display_.Name(), "dummy");
+  changes.push_back({"PELLARUNE_TRACE", tracePath_});
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  std::vector<std::string> argv = {PELLARUNE_PROGRAM};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  startedMicros_ = MonotonicMicros();
+  program_ = Child::Start(argv, changes, "/dev/null", File("stderr"));
+  if (!program_ || !Await([](const Trace& trace) { return FindEvent(trace, "block").has_value(); })) {
+    std::fprintf(stderr, "measure: the program did not start: %s\n", ReadWholeFile(File("stderr")).c_str());
+    return false;
+  }
+  const auto window = FindWindow(display_.Name(), "Pellarune", std::chrono::seconds(15));
+  if (!window) {
+    std::fprintf(stderr, "measure: no window\n");
+    return false;
+  }
+  window_ = *window;
+  return true;
+}
+
+std::optional<Trace> ProgramRun::Await(const std::function<bool(const Trace&)>& found, std::chrono::milliseconds timeout) {
+  return WaitForTrace(tracePath_, found, timeout);
+}
+
+bool ProgramRun::Press(const std::vector<Key>& presses, int delayMs) {
+  return PressKeys(display_.Name(), window_, KeyNames(presses), delayMs, std::chrono::minutes(5));
+}
+
+bool ProgramRun::Close() {
+  return SendCloseRequest(display_.Name(), window_) && program_->WaitExit(std::chrono::seconds(10)) == 0;
+}

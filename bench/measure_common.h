@@ -1,0 +1,64 @@
+// What the whole-program measurements share: the real program in a window on its own Xvfb
+// with its trace on, and the rows of the results table.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/sdl/game_script.h"
+#include "tests/sdl/trace_log.h"
+#include "tests/sdl/x_display.h"
+
+// One figure: what it is, its value, the target, and the command that measures it again. Printed
+// as one tab-separated line for the table.
+struct Row {
+  std::string figure, value, target, command;
+};
+void PrintRow(const Row& row);
+
+// "12.3" with `decimals` decimals.
+std::string Fixed(double value, int decimals);
+// The median and the given quantile (0 to 1) of some values.
+double Quantile(std::vector<double> values, double quantile);
+
+// The figures a measuring program offers, and the main that runs those named on its command
+// line (all without names), each printing its rows.
+struct Figure {
+  const char* name;
+  std::function<void(const std::string& command)> measure;
+};
+int RunFigures(int argc, char** argv, const std::vector<Figure>& figures);
+
+// The program (built with the measurements) in a window of its own Xvfb, with the trace on.
+class ProgramRun {
+ public:
+  // Starts Xvfb and the program with `arguments` and the environment changed by `environment`,
+  // and waits until the menu asks for its first key. False, with a line on standard error, if
+  // anything failed.
+  bool Start(const std::vector<std::string>& arguments, const Environment& environment = {});
+  // Waits until the trace shows `found`.
+  std::optional<Trace> Await(const std::function<bool(const Trace&)>& found,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(120));
+  bool Press(const std::vector<Key>& presses, int delayMs);
+  bool Close();  // asks the window to close and waits for the program's end with code 0
+  Trace Read() const { return ReadTrace(tracePath_); }
+
+  Child& program() { return *program_; }
+  // When the program was started, on the trace's clock.
+  int64_t startedMicros() const { return startedMicros_; }
+  std::string File(const std::string& name) const { return directory_.File(name); }
+
+ private:
+  TemporaryDirectory directory_;
+  std::string tracePath_ = directory_.File("trace");
+  VirtualDisplay display_;
+  std::optional<Child> program_;
+  unsigned long window_ = 0;
+  int64_t startedMicros_ = 0;
+};
+
+// The monotonic clock in microseconds, as the trace stamps it.
+int64_t MonotonicMicros();

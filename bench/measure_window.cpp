@@ -1,0 +1,176 @@
+// The whole program in a real window under Xvfb: start-up to the first menu frame, the CPU
+// the waiting menu uses, key-press-to-frame latency and peak memory over a Maxi DoubleSided game.
+#include <time.h>
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "bench/measure_common.h"
+
+namespace {
+
+constexpr int kStartRuns = 10;
+constexpr auto kMenuWait = std::chrono::seconds(10);
+constexpr auto kSettle = std::chrono::seconds(1);
+constexpr int kMaxiDoubleGame = 5;  // its F key
+constexpr int64_t kMaxiDoubleScan = 63;
+constexpr int kMeasuredKeys = 400;  // typed one at a time, the rest of the game at once
+constexpr int kKeyDelayMs = 15;
+constexpr uint64_t kFirstSeed = 1, kLastSeed = 20;
+
+// The environment of a program with a speaker: SDL's disk driver, at the pace of a device,
+// into nothing.
+const Environment kSpeaker = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"}, {"SDL_DISKAUDIODELAY", "11"}};
+
+// The frame the program showed last before it first asked for a key: the menu.
+std::optional<int64_t> FirstMenuFrame(const Trace& trace) {
+  const auto block = FindEvent(trace, "block");
+  if (!block) return std::nullopt;
+  for (size_t i = *block; i-- > 0;) {
+    if (trace[i].what == "frame") return trace[i].micros;
+  }
+  return std::nullopt;
+}
+
+void MeasureStartUp(const std::string& command) {
+  std::vector<double> milliseconds;
+  for (int start = 0; start < kStartRuns; ++start) {
+    ProgramRun run;
+    if (!run.Start({"--scale", "1"}, kSpeaker)) return;
+    const auto frame = FirstMenuFrame(run.Read());
+    if (frame) milliseconds.push_back(static_cast<double>(*frame - run.startedMicros()) / 1000);
+    run.Close();
+  }
+  PrintRow({"start-up: process start to the first menu frame shown (median, max of " + std::to_string(kStartRuns) + ")",
+            Fixed(Quantile(milliseconds, 0.5), 1) + " ms, " + Fixed(Quantile(milliseconds, 1), 1) + " ms", "",
+            command});
+}
+
+// The CPU time of the whole process, all its threads, in seconds.
+double CpuSeconds(pid_t pid) {
+  clockid_t clock{};
+  timespec time{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0) return NAN;
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+void MeasureMenuCpu(const std::string& command) {
+  for (const bool mute : {false, true}) {
+    ProgramRun run;
+    if (!run.Start(mute ? std::vector<std::string>{"--scale", "1", "--mute"} : std::vector<std::string>{"--scale", "1"},
+                       kSpeaker)) {
+      return;
+    }
+    std::this_thread::sleep_for(kSettle);
+    const double before = CpuSeconds(run.program().pid());
+    std::this_thread::sleep_for(kMenuWait);
+    const double after = CpuSeconds(run.program().pid());
+    run.Close();
+    const double percent = (after - before) / std::chrono::duration<double>(kMenuWait).count() * 100;
+    PrintRow({std::string("CPU while the menu waits 10 s, ") + (mute ? "--mute" : "speaker open (disk driver)"),
+              Fixed(percent, 3) + " % of one core", "< 0.5 %", command});
+  }
+}
+
+// Peak resident memory of a process so far, in MB.
+double PeakResidentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+  }
+  return NAN;
+}
+
+// Resident memory, in MB, of the mappings of Mesa's software OpenGL (LLVM and the DRI driver).
+double SoftwareOpenGlMegabytes(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/smaps");
+  double kilobytes = 0;
+  bool mesa = false;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.starts_with("Rss:")) {
+      if (mesa) kilobytes += std::stod(line.substr(4));
+    } else if (line.find('-') < line.find(' ') && line.find(' ') != std::string::npos) {
+      mesa = line.find("libLLVM") != std::string::npos || line.find("/dri/") != std::string::npos;
+    }
+  }
+  return kilobytes / 1024;
+}
+
+// From each key press to the last frame before the game asked for the next key, for keys that
+// came alone (no other key between).
+std::vector<double> KeyToFrameMilliseconds(const Trace& trace, size_t from) {
+  std::vector<double> latencies;
+  for (size_t i = from; i < trace.size(); ++i) {
+    if (trace[i].what != "keydown") continue;
+    std::optional<int64_t> frame;
+    for (size_t j = i + 1; j < trace.size(); ++j) {
+      if (trace[j].what == "keydown") break;
+      if (trace[j].what == "frame") frame = trace[j].micros;
+      if (trace[j].what == "block") {
+        if (frame) latencies.push_back(static_cast<double>(*frame - trace[i].micros) / 1000);
+        break;
+      }
+    }
+  }
+  return latencies;
+}
+
+void MeasureMaxiGame(const std::string& command) {
+  // A seed whose Maxi DoubleSided board the search can win.
+  std::vector<Key> winning;
+  uint64_t seed = kFirstSeed;
+  for (; seed <= kLastSeed && winning.empty(); ++seed) {
+    const HeadlessEnd start = RunUntilKeysRunOut(seed, KeyBytes({keys::Function(kMaxiDoubleGame)}));
+    winning = WinningKeys(start.game, kMaxi).value_or(std::vector<Key>{});
+  }
+  --seed;
+  if (winning.empty() || winning.size() < static_cast<size_t>(kMeasuredKeys)) {
+    std::fprintf(stderr, "measure: no Maxi DoubleSided board won\n");
+    return;
+  }
+  ProgramRun run;
+  if (!run.Start({"--scale", "1", "--seed", std::to_string(seed)}, kSpeaker)) return;
+  const std::vector<Key> measured(winning.begin(), winning.begin() + kMeasuredKeys);
+  const std::vector<Key> rest(winning.begin() + kMeasuredKeys, winning.end());
+  run.Press({keys::Function(kMaxiDoubleGame)}, kKeyDelayMs);
+  const auto board = run.Await([](const Trace& trace) {
+    const auto started = FindEvent(trace, "byte", 0, kMaxiDoubleScan);
+    return started && FindEvent(trace, "block", *started);
+  });
+  if (!board) return;
+  const size_t begin = board->size();
+  run.Press(measured, kKeyDelayMs);
+  run.Press(rest, 0);
+  const auto won = run.Await([](const Trace& trace) {
+    const auto melody = FindEvent(trace, "tone", 0, 880);
+    return melody && FindEvent(trace, "tone", *melody, 0) && FindEvent(trace, "block", *FindEvent(trace, "tone", *melody, 0));
+  });
+  run.Press({keys::kReturn, keys::kReturn}, kKeyDelayMs);
+  const auto menu = run.Await([](const Trace& trace) { return FindEvent(trace, "wait", 0, 100).has_value(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double peak = PeakResidentMegabytes(run.program().pid());
+  const double openGl = SoftwareOpenGlMegabytes(run.program().pid());
+  run.Close();
+  if (!won || !menu) {
+    std::fprintf(stderr, "measure: the Maxi DoubleSided game did not end as planned\n");
+    return;
+  }
+  const std::vector<double> latencies = KeyToFrameMilliseconds(run.Read(), begin);
+  const std::string game = "Maxi DoubleSided game won in " + std::to_string(winning.size()) + " keys (--seed " +
+                           std::to_string(seed) + ")";
+  PrintRow({"key press to the frame that shows it, median / 99th percentile over " + std::to_string(latencies.size()) +
+                " keys of a " + game,
+            Fixed(Quantile(latencies, 0.5), 2) + " ms / " + Fixed(Quantile(latencies, 0.99), 2) + " ms", "< 2 ms",
+            command});
+  PrintRow({"peak resident memory over a whole " + game + ", back to the menu (of it Mesa's software OpenGL, "
+                "libLLVM and swrast_dri, loaded by the renderer probe)",
+            Fixed(peak, 1) + " MB (" + Fixed(openGl, 1) + " MB)", "< 40 MB", command});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunFigures(argc, argv,
+                    {{"startup", MeasureStartUp}, {"menu-cpu", MeasureMenuCpu}, {"maxi-game", MeasureMaxiGame}});
+}

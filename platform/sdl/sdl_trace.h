@@ -1,0 +1,46 @@
+// An opt-in timing record of the SDL backend, for measuring the program from outside.
+//
+// With PELLARUNE_TRACE=<file> in the environment the backend writes one line per event to that
+// file, as it happens:
+//
+//   <microseconds> <event> <values>
+//
+// The microseconds are those of the monotonic clock (CLOCK_MONOTONIC, std::chrono::steady_clock),
+// so another process can set them against its own. The events:
+//
+//   keydown <scancode>, keyup <scancode>, text   a keyboard event taken from SDL's queue
+//   byte <value>                 a key byte handed to the game
+//   block                        the game asks for a key and none is waiting
+//   frame <full|rows> <text|graphics>  a frame presented in the window (the call returned)
+//   wait <ms>                    the game begins a wait
+//   speaker <rate> <buffer>      the audio device opened: samples a second and a buffer
+//   tone <hertz> <stamp|-> <rendered>  a tone command (0: off) to start at sample <stamp> ("-":
+//                                it changes nothing), given when <rendered> samples were done
+//   audio <first> <count>        the audio device asks for samples [first, first + count)
+//   close <draw|mode|key|wait> <rendered>  the window was closed while the game drew, switched
+//                                the screen mode, read a key or waited; the speaker is silent
+//                                from sample <rendered> on
+//
+// Unset, nothing is opened and every trace point costs one test of a null pointer.
+#pragma once
+
+#include <cstdio>
+
+namespace trace_detail {
+extern std::FILE* file;
+}
+
+// Is a trace being written?
+inline bool Tracing() { return trace_detail::file != nullptr; }
+
+// Writes one line: the time, then the formatted text. Call it only while Tracing().
+void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Opens the trace file named by PELLARUNE_TRACE, if set, for its lifetime.
+class TraceFile {
+ public:
+  TraceFile();
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+  ~TraceFile();
+};

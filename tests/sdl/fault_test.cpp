@@ -1,0 +1,402 @@
+// The real program under faults: the window closed in every state, no sound device, ten
+// thousand keys typed ahead, and bad command lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "game/board.h"
+#include "tests/sdl/game_script.h"
+#include "tests/sdl/trace_log.h"
+#include "tests/sdl/x_display.h"
+
+namespace {
+
+constexpr auto kStartTimeout = 15s;
+constexpr auto kTraceTimeout = 60s;
+constexpr auto kExitTimeout = 10s;
+// A closed window ends the program at once: well within this, whatever it was doing.
+constexpr auto kClosedWithin = 1s;
+constexpr uint64_t kSeed = 11;
+// As in the speaker test: the disk driver then takes the samples at about the pace of a device.
+constexpr char kDiskDelayMs[] = "11";
+constexpr int kMiniGame = 2, kMaxiGame = 3, kHelp = 1, kQuit = 8;  // their F keys
+constexpr int64_t kF1Scan = 59, kF2Scan = 60, kLeftScan = 75, kReturnByte = 13;
+
+using Frames = std::vector<std::vector<uint32_t>>;
+
+// The keys that win the first game of the run, a Mini game, worked out headless.
+const std::vector<Key>& WinningMiniKeys() {
+  static const std::vector<Key> keys = [] {
+    const HeadlessEnd start = RunUntilKeysRunOut(kSeed, KeyBytes({keys::Function(kMiniGame)}));
+    return WinningKeys(start.game, kMini).value_or(std::vector<Key>{});
+  }();
+  return keys;
+}
+
+// The last event at or after `from` that is `what` with the first value `value`.
+std::optional<size_t> LastEvent(const Trace& trace, const std::string& what, int64_t value, size_t from = 0) {
+  std::optional<size_t> last;
+  for (auto at = FindEvent(trace, what, from, value); at; at = FindEvent(trace, what, *at + 1, value)) last = at;
+  return last;
+}
+
+// Has the game asked for a key, in vain, after the last event `what` with value `value`?
+bool BlockedAfter(const Trace& trace, const std::string& what, int64_t value) {
+  const auto last = LastEvent(trace, what, value);
+  return last && FindEvent(trace, "block", *last + 1);
+}
+
+class RealProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(display_.Start()) << "Xvfb did not start";
+  }
+
+  // Starts the program with its trace on and the speaker on SDL's disk driver (`audio` may
+  // change that), and waits until the menu asks for its first key.
+  void Start(const Environment& audio = {}) {
+    for (const std::string& path : {tracePath_, soundPath_, errorPath_}) std::filesystem::remove(path);
+    Environment environment = DisplayEnvironment(display_.Name(), "disk");
+    environment.push_back({"SDL_DISKAUDIOFILE", soundPath_});
+    environment.push_back({"SDL_DISKAUDIODELAY", kDiskDelayMs});
+    environment.push_back({"PELLARUNE_TRACE", tracePath_});
+    environment.insert(environment.end(), audio.begin(), audio.end());
+    game_ = Child::Start({PELLARUNE_PROGRAM, "--scale", "1", "--seed", std::to_string(kSeed)}, environment, "",
+                         errorPath_);
+    ASSERT_TRUE(game_) << "cannot start " << PELLARUNE_PROGRAM;
+    ASSERT_TRUE(Await([](const Trace& trace) { return FindEvent(trace, "block").has_value(); }));
+    const auto window = FindWindow(display_.Name(), "Pellarune", kStartTimeout);
+    ASSERT_TRUE(window) << "no window titled Pellarune appeared";
+    window_ = *window;
+  }
+
+  std::optional<Trace> Await(const std::function<bool(const Trace&)>& found) {
+    return WaitForTrace(tracePath_, found, kTraceTimeout);
+  }
+
+  bool Press(const std::vector<Key>& presses, int delayMs = 0) {
+    return PressKeys(display_.Name(), window_, KeyNames(presses), delayMs);
+  }
+
+  // Waits until the window shows one of `frames`.
+  testing::AssertionResult Shows(const Frames& frames) {
+    constexpr auto kShowTimeout = 10s;
+    size_t differing = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (const auto capture = CaptureWindow(display_.Name(), window_)) {
+        for (const auto& frame : frames) {
+          if (capture->argb == frame) return testing::AssertionSuccess();
+        }
+        differing = 0;
+        for (size_t i = 0; i < std::min(capture->argb.size(), frames[0].size()); ++i) {
+          differing += capture->argb[i] != frames[0][i];
+        }
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return testing::AssertionFailure() << "the window never showed the expected frame (" << differing
+                                       << " pixels differ)";
+  }
+
+  std::vector<int16_t> Sound() const {
+    const std::string bytes = ReadWholeFile(soundPath_);
+    std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    return samples;
+  }
+
+  TemporaryDirectory directory_;
+  const std::string tracePath_ = directory_.File("trace");
+  const std::string soundPath_ = directory_.File("sound.raw");
+  const std::string errorPath_ = directory_.File("stderr");
+  VirtualDisplay display_;
+  std::optional<Child> game_;
+  unsigned long window_ = 0;
+};
+
+// ---- The window closed in every state ----------------------------------------------------------
+
+struct CloseCase {
+  const char* name;
+  // Brings the started program into the state and pauses it there (SIGSTOP); false when the
+  // moment went by, and the program is started again.
+  std::function<bool(RealProgram&)> reach;
+  // What the program was doing when it saw the close (the trace's word). A close seen only
+  // after the state was left (the program looks at events only now and then while it draws)
+  // missed the moment: the program is started again.
+  const char* activity;
+  bool sounding;  // a tone sounds up to the close
+};
+
+class ClosedWindow : public RealProgram, public ::testing::WithParamInterface<CloseCase> {
+ public:
+  Child& game() { return *game_; }
+  std::optional<Trace> Wait(const std::function<bool(const Trace&)>& found) { return Await(found); }
+  bool Type(const std::vector<Key>& presses) { return Press(presses); }
+  Trace Now() const { return ReadTrace(tracePath_); }
+};
+
+bool PauseNow(RealProgram& test) { return static_cast<ClosedWindow&>(test).game().Pause(); }
+
+// Types keys (worked out when the test runs), waits for the trace to show `found`, then
+// pauses the program.
+std::function<bool(RealProgram&)> TypeAndPause(std::function<std::vector<Key>()> presses,
+                                               std::function<bool(const Trace&)> found) {
+  return [=](RealProgram& base) {
+    auto& test = static_cast<ClosedWindow&>(base);
+    return test.Type(presses()) && test.Wait(found) && test.game().Pause();
+  };
+}
+
+std::vector<Key> WinningMiniGame() { return Joined({keys::Function(kMiniGame)}, WinningMiniKeys()); }
+
+// The board takes about a millisecond to draw, so the program is let run in slices of some
+// microseconds after F2, and paused between them, until the trace shows the graphics screen
+// switched on and the board not yet finished. The window then catches up on its events in the
+// middle of the drawing, as it does on a slow machine, once a frame is 16 ms overdue.
+bool PauseWhileTheBoardIsDrawn(RealProgram& base) {
+  auto& test = static_cast<ClosedWindow&>(base);
+  constexpr auto kSlice = std::chrono::microseconds(40);
+  constexpr int kSlices = 20000;
+  if (!test.game().Pause() || !test.Type({keys::Function(kMiniGame)})) return false;
+  for (int slice = 0; slice < kSlices; ++slice) {
+    test.game().Resume();
+    const auto until = std::chrono::steady_clock::now() + kSlice;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    if (!test.game().Pause()) return false;
+    const Trace trace = test.Now();
+    const auto started = FindEvent(trace, "byte", 0, kF2Scan);
+    if (!started) continue;
+    if (FindEvent(trace, "block", *started)) return false;  // drawn already
+    if (FindEvent(trace, "frame", *started)) return true;   // the graphics screen is up
+  }
+  return false;
+}
+
+bool InTheMelody(const Trace& trace) {
+  const auto first = FindEvent(trace, "tone", 0, 880);
+  return first && FindEvent(trace, "tone", *first, 1320) && !FindEvent(trace, "tone", *first, 0);
+}
+
+bool WaitingForTheSecondReturn(const Trace& trace) {
+  const auto first = FindEvent(trace, "tone", 0, 880);
+  const auto over = first ? FindEvent(trace, "tone", *first, 0) : std::nullopt;
+  const auto line = over ? FindEvent(trace, "byte", *over, kReturnByte) : std::nullopt;
+  return line && FindEvent(trace, "block", *line);
+}
+
+// In the pause before the menu returns: the wait has begun, the menu is not drawn yet.
+bool PauseBeforeTheMenu(RealProgram& base) {
+  auto& test = static_cast<ClosedWindow&>(base);
+  const auto waiting = [](const Trace& trace) { return FindEvent(trace, "wait", 0, 100).has_value(); };
+  if (!test.Type({keys::Function(kMiniGame), keys::kEscape}) || !test.Wait(waiting) || !test.game().Pause()) {
+    return false;
+  }
+  const Trace trace = test.Now();
+  const size_t wait = *FindEvent(trace, "wait", 0, 100);
+  for (size_t i = wait + 1; i < trace.size(); ++i) {
+    if (trace[i].what == "block" || (trace[i].what == "frame" && trace[i].values.at(0) == "full")) return false;
+  }
+  return true;
+}
+
+const CloseCase kCloseCases[] = {
+    {"Menu", PauseNow, "key", false},
+    {"Help", TypeAndPause([] { return std::vector<Key>{keys::Function(kHelp)}; },
+                          [](const Trace& t) { return BlockedAfter(t, "byte", kF1Scan); }),
+     "key", false},
+    {"BoardBeingDrawn", PauseWhileTheBoardIsDrawn, "draw", false},
+    {"Play", TypeAndPause([] { return std::vector<Key>{keys::Function(kMiniGame), keys::kLeft}; },
+                          [](const Trace& t) { return BlockedAfter(t, "byte", kLeftScan); }),
+     "key", false},
+    {"Melody", TypeAndPause(WinningMiniGame, InTheMelody), "wait", true},
+    {"TwoReturns", TypeAndPause([] { return Joined(WinningMiniGame(), {keys::kReturn}); }, WaitingForTheSecondReturn),
+     "key", false},
+    {"PauseBeforeTheMenu", PauseBeforeTheMenu, "wait", false},
+};
+
+void PrintTo(const CloseCase& state, std::ostream* out) { *out << state.name; }
+
+TEST_P(ClosedWindow, EndsTheProgramAtOnceWithCode0AndTheSpeakerSilent) {
+  const CloseCase& state = GetParam();
+  ASSERT_FALSE(WinningMiniKeys().empty()) << "no winning keys for the Mini board of seed " << kSeed;
+  constexpr int kAttempts = 20;
+  Trace trace;
+  std::optional<size_t> close;
+  int attempt = 0;
+  for (; attempt < kAttempts; ++attempt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    if (!state.reach(*this)) continue;
+    // The close request comes while the program is paused in the state; it sees it on going on.
+    ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
+    std::this_thread::sleep_for(20ms);  // a frame is overdue by then: drawing looks at events
+    const auto resumed = std::chrono::steady_clock::now();
+    game_->Resume();
+    ASSERT_EQ(game_->WaitExit(kClosedWithin), 0) << "not ended with code 0 within a second";
+    RecordProperty("close_to_exit_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            std::chrono::steady_clock::now() - resumed)
+                                                            .count()));
+    trace = ReadTrace(tracePath_);
+    close = FindEvent(trace, "close");
+    ASSERT_TRUE(close) << "the trace shows no close";
+    if (trace[*close].values.at(0) == state.activity) break;
+  }
+  ASSERT_LT(attempt, kAttempts) << "the close was never seen in the state";
+  RecordProperty("attempts", attempt + 1);
+  if (std::string(state.name) == "BoardBeingDrawn") {
+    // The F2 that started the board is the last key read, and the board was never finished.
+    EXPECT_EQ(LastEvent(trace, "byte", kF2Scan), FindEvent(trace, "byte", 0, kF2Scan));
+    EXPECT_FALSE(FindEvent(trace, "block", *FindEvent(trace, "byte", 0, kF2Scan)));
+  }
+
+  // Whatever the device rendered after the close is silence, and the process, device and all,
+  // is gone. Where a tone sounded, it sounded up to the close.
+  const std::vector<int16_t> sound = Sound();
+  const size_t silentFrom = static_cast<size_t>(trace[*close].Number(1));
+  ASSERT_LE(silentFrom, sound.size() + 1024) << "the device rendered more than it wrote";
+  for (size_t i = silentFrom; i < sound.size(); ++i) ASSERT_EQ(sound[i], 0) << "sounding at sample " << i;
+  if (state.sounding) {
+    const auto speaker = FindEvent(trace, "speaker");
+    ASSERT_TRUE(speaker);
+    // The device may render a buffer or two between the silencing and the close's record.
+    constexpr size_t kBuffersAfter = 3;
+    const size_t recent = kBuffersAfter * static_cast<size_t>(trace[*speaker].Number(1));
+    ASSERT_GE(silentFrom, recent);
+    const auto end = sound.begin() + static_cast<std::ptrdiff_t>(std::min(silentFrom, sound.size()));
+    EXPECT_TRUE(std::any_of(end - static_cast<std::ptrdiff_t>(recent), end, [](int16_t s) { return s != 0; }))
+        << "the melody was not sounding when the window closed: silent from " << silentFrom << " of "
+        << sound.size() << " samples, the last sounding one "
+        << std::distance(std::find_if(sound.rbegin(), sound.rend(), [](int16_t s) { return s != 0; }), sound.rend()) - 1;
+    constexpr size_t kMelodySamples = 2200 * 48;
+    EXPECT_LT(std::count_if(sound.begin(), sound.end(), [](int16_t s) { return s != 0; }), kMelodySamples);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InEveryState, ClosedWindow, ::testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- No sound device ---------------------------------------------------------------------------
+
+struct SilentCase {
+  const char* name;
+  Environment audio;
+};
+
+class NoSoundDevice : public RealProgram, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(NoSoundDevice, OneLineOnStandardErrorAndAWholeGamePlaysSilently) {
+  // A refused Up (a beep that cannot sound), a stone tipped, Esc, then F8.
+  const std::vector<Key> play = {keys::Function(kMiniGame), keys::kUp, keys::kLeft, keys::kReturn};
+  const HeadlessEnd expected = RunUntilKeysRunOut(kSeed, KeyBytes(play));
+  ASSERT_EQ(expected.tones.size(), 1u);  // the beep
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam().audio));
+  ASSERT_TRUE(Press(play, 30));
+  EXPECT_TRUE(Shows(expected.frames)) << "the game after the keys";
+  ASSERT_TRUE(Press({keys::kEscape, keys::Function(kQuit)}, 30));
+  EXPECT_EQ(game_->WaitExit(kExitTimeout), 0);
+
+  const Trace trace = ReadTrace(tracePath_);
+  EXPECT_EQ(BytesRead(trace), KeyBytes(Joined(play, {keys::kEscape, keys::Function(kQuit)})));
+  EXPECT_TRUE(FindEvent(trace, "wait", 0, 25)) << "the beep's time passed";
+  EXPECT_FALSE(FindEvent(trace, "speaker")) << "a device was opened";
+  const std::string error = ReadWholeFile(errorPath_);
+  EXPECT_TRUE(error.starts_with("pellarune: no sound: ")) << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_TRUE(error.ends_with("\n")) << error;
+}
+
+const SilentCase kSilentCases[] = {
+    {"UnknownDriver", {{"SDL_AUDIODRIVER", "pellarune-no-such-driver"}}},
+    {"DiskFileNotWritable", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/nonexistent/pellarune.raw"}}},
+};
+void PrintTo(const SilentCase& state, std::ostream* out) { *out << state.name; }
+
+INSTANTIATE_TEST_SUITE_P(Missing, NoSoundDevice, ::testing::ValuesIn(kSilentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Keys typed far ahead ----------------------------------------------------------------------
+
+TEST_F(RealProgram, TenThousandKeysTypedDuringTheMelodyAreAllReadInOrder) {
+  // The Mini game is won; from its melody on come 10 000 keys without a pause: the two Returns,
+  // F3 for a Maxi game, 4998 tips in it and a last cursor move. The trace holds every byte the
+  // game read, and the window ends on the board the headless machine draws for the same keys.
+  constexpr size_t kBurst = 10000;
+  constexpr int kTips = 4999;
+  constexpr uint32_t kWalkSeed = 5;
+  ASSERT_FALSE(WinningMiniKeys().empty());
+  const std::vector<Key> won = Joined({keys::Function(kMiniGame)}, WinningMiniKeys());
+  std::vector<Key> burst = {keys::kReturn, keys::kReturn, keys::Function(kMaxiGame)};
+  const HeadlessEnd maxi = RunUntilKeysRunOut(kSeed, KeyBytes(Joined(won, burst)));
+  std::vector<Key> tips = RandomTips(maxi.game, kMaxi, kTips, kWalkSeed);
+  tips.pop_back();  // the last tip's Return
+  burst = Joined(burst, tips);
+  ASSERT_EQ(burst.size(), kBurst);
+  const std::vector<uint8_t> typed = KeyBytes(Joined(won, burst));
+  const HeadlessEnd expected = RunUntilKeysRunOut(kSeed, typed);
+  ASSERT_EQ(expected.keysRead, typed.size());
+  ASSERT_EQ(expected.tones.size(), 5u);  // the melody, and not one refused key
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(Press(won));
+  ASSERT_TRUE(Await([](const Trace& trace) { return FindEvent(trace, "tone", 0, 880).has_value(); }));
+  ASSERT_TRUE(Press(burst));
+  const auto trace = Await([&](const Trace& t) { return BytesRead(t).size() >= typed.size() && FindEvent(t, "block", 1); });
+  ASSERT_TRUE(trace) << "the game did not read all the keys";
+  EXPECT_EQ(BytesRead(*trace), typed);
+
+  // The burst began while the melody sounded, and it came faster than the game read it.
+  const size_t melody = *FindEvent(*trace, "tone", 0, 880);
+  const size_t melodyOver = FindEvent(*trace, "tone", melody, 0).value_or(trace->size());
+  int during = 0, waiting = 0, mostWaiting = 0;
+  for (size_t i = melody; i < trace->size(); ++i) {
+    const std::string& what = (*trace)[i].what;
+    if (what == "keydown") {
+      during += i < melodyOver;
+      ++waiting;
+    } else if (what == "byte" && i > melodyOver) {
+      waiting -= (*trace)[i].Number(0) != 0;  // one byte a key, the 0 before a scan code apart
+    }
+    mostWaiting = std::max(mostWaiting, waiting);
+  }
+  EXPECT_GT(during, 0) << "no key came during the melody";
+  RecordProperty("keys_during_melody", during);
+  RecordProperty("most_keys_waiting", mostWaiting);
+  EXPECT_TRUE(Shows(expected.frames)) << "the Maxi board after the keys";
+  ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
+  EXPECT_EQ(game_->WaitExit(kExitTimeout), 0);
+}
+
+// ---- Bad command lines -------------------------------------------------------------------------
+
+TEST(BadCommandLine, GivesTheUsageLineAndExitCode2) {
+  const std::vector<std::vector<std::string>> kBad = {
+      {"--scale", "0"}, {"--scale", "99"}, {"--seed", "-1"}, {"--seed", "99999999999999999999"},
+      {"--seed", "x"},  {"--scale"},       {"--colour"},     {"-x"},
+  };
+  for (const auto& arguments : kBad) {
+    std::string shown;
+    for (const std::string& argument : arguments) shown += " " + argument;
+    SCOPED_TRACE(shown);
+    TemporaryDirectory directory;
+    std::vector<std::string> argv = {PELLARUNE_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto program = Child::Start(argv, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                                directory.File("stdout"), directory.File("stderr"));
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->WaitExit(kExitTimeout), 2);
+    const std::string error = ReadWholeFile(directory.File("stderr"));
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_TRUE(error.starts_with("pellarune: ")) << error;
+    EXPECT_NE(error.find("usage: pellarune [--scale N]"), std::string::npos) << error;
+    EXPECT_EQ(ReadWholeFile(directory.File("stdout")), "");
+  }
+}
+
+}  // namespace
