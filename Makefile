@@ -57,4 +57,4 @@ screenshots: build
 	./$(BUILD)/tools/pellarune_screenshots docs
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

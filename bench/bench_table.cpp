@@ -16,12 +16,20 @@ struct Row {
   std::string figure, value, target, command;
 };
 
+// Did every measurement run to its end?
+bool g_allRan = true;
+
+// What the command prints; a command that fails is reported, and fails the table.
 std::string Output(const std::string& command) {
   std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe) {
     char buffer[4096];
     for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-    pclose(pipe);
+  }
+  if (!pipe || pclose(pipe) != 0) {
+    std::fprintf(stderr, "bench: '%s' failed\n", command.c_str());
+    g_allRan = false;
   }
   return text;
 }
@@ -99,5 +107,5 @@ int main(int, char** argv) {
     std::printf("| %s | %s | %s | `%s` |\n", row.figure.c_str(), row.value.c_str(),
                 row.target.empty() ? "" : row.target.c_str(), row.command.c_str());
   }
-  return rows.empty() ? 1 : 0;
+  return rows.empty() || !g_allRan ? 1 : 0;
 }

@@ -186,6 +186,10 @@ void MeasureSound(const std::string& command) {
       const double at = ChangeInRun(runs[r], before, after, rate);
       if (at > static_cast<double>(runs[r].first) - 1 && at <= static_cast<double>(runs[r].end) + 1) change = at;
     }
+    // No run straddles the change when it falls on a sign change of the wave (the phase is 0
+    // there, as after a whole number of periods): then the change is where the note's first
+    // run begins.
+    if (std::isnan(change)) change = static_cast<double>(runs[firstRunOfNote[note]].first);
     edges.push_back(change);
     uncertainty = std::max(uncertainty, (before + after) / (2 * std::abs(before - after)));
   }

@@ -3,6 +3,7 @@
 
 #include <SDL_opengl.h>
 
+#include <filesystem>
 #include <string_view>
 
 #include "platform/compose.h"
@@ -39,17 +40,33 @@ bool GlDrawnBySoftware(SDL_Renderer* renderer) {
   return false;
 }
 
+// Does the machine have a graphics device that can render (a DRM render node)? Without one,
+// OpenGL could only be drawn by the processor, and loading it costs some 50 MB for nothing.
+bool HasRenderNode() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+// SDL's own software renderer, straight into the window's buffer rather than through OpenGL.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
+}
+
 // The renderer: the best SDL offers, unless that is OpenGL drawn in software (and the user has
 // not named one with SDL_RENDER_DRIVER).
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const bool userChose = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+  if (!userChose && !HasRenderNode()) return CreateSoftwareRenderer(window);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer || SDL_getenv("SDL_RENDER_DRIVER") || !GlDrawnBySoftware(renderer)) return renderer;
+  if (!renderer || userChose || !GlDrawnBySoftware(renderer)) return renderer;
   SDL_DestroyRenderer(renderer);
-  // Straight into the window's own buffer, not through OpenGL again.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
+  return CreateSoftwareRenderer(window);
 }
 
 }  // namespace

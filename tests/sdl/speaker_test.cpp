@@ -13,6 +13,8 @@
 #include "shell/sound.h"
 #include "tests/sdl/x_display.h"
 
+#include "tests/sdl/square_wave.h"
+
 namespace {
 
 // The disk driver takes the format asked for as it is.
@@ -71,13 +73,6 @@ Sound Sounding(const std::vector<int16_t>& samples) {
   sound.length = last - sound.first + 1;
   for (size_t i = sound.first; i <= last; ++i) sound.silentInside += samples[i] == 0;
   return sound;
-}
-
-// Periods of the square wave between two sample indices: its upward steps.
-int Periods(const std::vector<int16_t>& samples, size_t first, size_t last) {
-  int periods = 0;
-  for (size_t i = first + 1; i < last; ++i) periods += samples[i - 1] < 0 && samples[i] > 0;
-  return periods;
 }
 
 TEST_F(SpeakerTest, AToneHasItsPitchAndLength) {

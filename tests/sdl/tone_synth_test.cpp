@@ -6,6 +6,8 @@
 
 #include "platform/tone_synth.h"
 
+#include "tests/sdl/square_wave.h"
+
 namespace {
 
 constexpr uint32_t kRate = 48000;
@@ -27,13 +29,6 @@ std::vector<size_t> Runs(const std::vector<int16_t>& samples, size_t first, size
     i = j;
   }
   return runs;
-}
-
-// Upward steps from low to high between `first` and `last`: one per period.
-int Periods(const std::vector<int16_t>& samples, size_t first, size_t last) {
-  int periods = 0;
-  for (size_t i = first + 1; i < last; ++i) periods += samples[i - 1] < 0 && samples[i] > 0;
-  return periods;
 }
 
 TEST(ToneSynth, ABeepLastsItsSamplesWhateverTheBufferSize) {
