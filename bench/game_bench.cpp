@@ -13,12 +13,12 @@
 #include "game/win.h"
 #include "platform/compose.h"
 #include "platform/headless.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr uint8_t kRefusedUp = 'H';  // Up at the Mini start cell is refused
-constexpr uint8_t kEsc = 27;
 constexpr int kKeysPerRun = 1000;
 
 void OpenScreen(HeadlessBackend& machine) {
@@ -80,7 +80,7 @@ void RefusedMoveWithBeep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     for (int i = 0; i < kKeysPerRun; ++i) machine.TypeKey(kRefusedUp);
-    machine.TypeKey(kEsc);
+    machine.TypeKey(kKeyEscape);
     game.CursorColumn = board.startCell.column;
     game.CursorRow = board.startCell.row;
     game.CursorOrientation = board.startOrientation;

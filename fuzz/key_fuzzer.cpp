@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/key_codes.h"
 #include "game/play_loop.h"
 #include "platform/headless.h"
 #include "shell/menu.h"
@@ -14,11 +15,11 @@ namespace {
 
 // Keys that leave any state for the menu and then quit: Esc ends play, two Returns end the
 // wait after a win, F8 quits (Esc and Return do nothing in the menu).
-constexpr uint8_t kWayOut[] = {27, 13, 13, 0, 66};
-constexpr uint16_t kMiniSingle = 60;  // F2 to F5
-constexpr uint16_t kMiniDouble = 62;
-constexpr uint16_t kFirstGameKey = 60;
-constexpr uint16_t kLastGameKey = 63;
+constexpr uint8_t kWayOut[] = {kKeyEscape, kKeyReturn, kKeyReturn, kExtendedKeyPrefix, kScanF8};
+constexpr uint16_t kMiniSingle = kScanF2;  // F2 to F5: Mini, Maxi, Mini and Maxi DoubleSided
+constexpr uint16_t kMiniDouble = kScanF4;
+constexpr uint16_t kFirstGameKey = kScanF2;
+constexpr uint16_t kLastGameKey = kScanF5;
 
 [[noreturn]] void Fail(const char* what, uint64_t keysRead) {
   std::fprintf(stderr, "broken after %llu keys: %s\n", static_cast<unsigned long long>(keysRead), what);

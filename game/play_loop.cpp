@@ -5,6 +5,7 @@
 #include "game/geometry.h"
 #include "game/tip.h"
 #include "game/win.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/sound.h"
 
@@ -12,12 +13,12 @@ namespace {
 
 // Key bytes the loop acts on. The arrows are the second byte of an extended key, so the
 // letters H, P, K and M act like them.
-constexpr uint8_t kUpKey = 72;
-constexpr uint8_t kDownKey = 80;
-constexpr uint8_t kLeftKey = 75;
-constexpr uint8_t kRightKey = 77;
-constexpr uint8_t kReturnKey = 13;
-constexpr uint8_t kEscapeKey = 27;
+constexpr uint8_t kUpKey = kScanUp;
+constexpr uint8_t kDownKey = kScanDown;
+constexpr uint8_t kLeftKey = kScanLeft;
+constexpr uint8_t kRightKey = kScanRight;
+constexpr uint8_t kReturnKey = kKeyReturn;
+constexpr uint8_t kEscapeKey = kKeyEscape;
 
 PlayPositions g_running;
 

@@ -10,7 +10,6 @@ constexpr size_t kRecordReserve = 1 << 16;
 
 HeadlessBackend::HeadlessBackend() {
   tones_.reserve(kRecordReserve);
-  waits_.reserve(kRecordReserve);
   randomBounds_.reserve(kRecordReserve);
 }
 
@@ -37,7 +36,6 @@ uint8_t HeadlessBackend::NextKeyByte() {
 
 void HeadlessBackend::Wait(uint16_t milliseconds) {
   if (onWait) onWait(milliseconds);
-  if (waits_.size() < waits_.capacity()) waits_.push_back(milliseconds);
   nowMs_ += milliseconds;
 }
 

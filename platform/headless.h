@@ -56,17 +56,13 @@ class HeadlessBackend : public Backend {
   size_t keysWaiting() const { return keys_.Size(); }
   // The bound of every RandomBelow, in order.
   const std::vector<uint16_t>& randomBounds() const { return randomBounds_; }
-  // Every wait asked for, in order.
-  const std::vector<uint16_t>& waits() const { return waits_; }
-  // Number of times the screen was reported changed, and the mode switches seen.
-  uint64_t screenChanges() const { return screenChanges_; }
 
   // --- Backend ----------------------------------------------------------------------------
   bool DisplayUsable() override { return !failDisplay; }
   bool FontUsable() override { return !failFont; }
   bool OpenGraphicsScreen() override;
-  void ScreenChanged() override { ++screenChanges_; }
-  void ModeChanged() override { ++screenChanges_; }
+  void ScreenChanged() override {}
+  void ModeChanged() override {}
   void Drawn(const DrawCall& call) override {
     if (recordDrawing) drawCalls.push_back(call);
   }
@@ -82,12 +78,10 @@ class HeadlessBackend : public Backend {
   KeyQueue keys_;
   uint64_t nowMs_ = 0;
   uint64_t keysRead_ = 0;
-  uint64_t screenChanges_ = 0;
   uint16_t toneHertz_ = 0;
   uint64_t toneStartMs_ = 0;
   size_t scriptedNext_ = 0;
   uint64_t games_ = 0;
   std::vector<ToneRecord> tones_;
-  std::vector<uint16_t> waits_;
   std::vector<uint16_t> randomBounds_;
 };

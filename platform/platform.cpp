@@ -1,5 +1,6 @@
 // The platform operations: the rules of both screens, the keyboard, speaker, timer and random,
 // acting on the installed backend.
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ Backend* g_backend = nullptr;
 bool g_graphicsOpen = false;
 
 constexpr uint16_t kLowestTone = 18;  // the speaker cannot sound this low
-constexpr uint8_t kReturn = 13;
 constexpr uint8_t kBackgroundMask = 7;
 constexpr uint8_t kForegroundMask = 15;
 constexpr uint8_t kPaletteMask = 15;
@@ -163,9 +163,9 @@ uint8_t ReadKeyCode() { return Machine().NextKeyByte(); }
 void ReadLine() {
   for (;;) {
     const uint8_t byte = ReadKeyCode();
-    if (byte == 0) {
+    if (byte == kExtendedKeyPrefix) {
       ReadKeyCode();  // the scan code of an extended key belongs to it, whatever its value
-    } else if (byte == kReturn) {
+    } else if (byte == kKeyReturn) {
       return;
     }
   }

@@ -16,8 +16,6 @@ constexpr uint8_t kSingleSidedGridColour = 14;  // yellow
 constexpr uint8_t kDoubleSidedGridColour = 15;  // white
 constexpr uint8_t kBlackGrid = 0;
 constexpr uint16_t kPauseBeforeMenuMs = 100;
-constexpr uint8_t kMenuBoxBackground = 1;
-constexpr uint8_t kMenuBoxForeground = 15;
 
 // The Cursor starts on the cell that the generation leaves empty.
 void SetCursorStart(GameState& game, uint8_t size) {

@@ -5,19 +5,16 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "shell/menu.h"
 #include "shell/text_box.h"
 
 namespace {
 
-using textcolour::kBlack;
-using textcolour::kGreen;
 constexpr uint8_t kBoxColumn = 1;
 constexpr uint8_t kTopRow = 1;
 constexpr uint8_t kFirstLineRow = 2;
 constexpr uint8_t kBottomRow = 25;
 constexpr int kLineWidth = 50;
-constexpr uint8_t kRestColumn = 77;
-constexpr uint8_t kRestRow = 16;
 
 // Rows 2 to 24, 50 characters each, in code page 437 (\x84 ä, \x94 ö, \x81 ü, \xE1 ß).
 constexpr std::string_view kLines[] = {
@@ -50,8 +47,8 @@ static_assert(std::size(kLines) == kBottomRow - kFirstLineRow);
 }  // namespace
 
 void ShowHelpScreen() {
-  SetTextBackground(kBlack);
-  SetTextForeground(kGreen);
+  SetTextBackground(textcolour::kBlack);
+  SetTextForeground(textcolour::kGreen);
   WriteBoxTop(kBoxColumn, kTopRow, kLineWidth);
   uint8_t row = kFirstLineRow;
   for (std::string_view line : kLines) WriteBoxLine(kBoxColumn, row++, line);

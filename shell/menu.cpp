@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/game_run.h"
 #include "shell/help.h"
@@ -14,12 +15,12 @@ uint16_t MenuKey = 0;
 namespace {
 
 // Menu key codes: the scan codes of F1-F5 and F8, or the characters ; < = > ? B.
-constexpr uint16_t kKeyHelp = 59;
-constexpr uint16_t kKeyMiniGame = 60;
-constexpr uint16_t kKeyMaxiGame = 61;
-constexpr uint16_t kKeyMiniDouble = 62;
-constexpr uint16_t kKeyMaxiDouble = 63;
-constexpr uint16_t kKeyQuit = 66;
+constexpr uint16_t kKeyHelp = kScanF1;
+constexpr uint16_t kKeyMiniGame = kScanF2;
+constexpr uint16_t kKeyMaxiGame = kScanF3;
+constexpr uint16_t kKeyMiniDouble = kScanF4;
+constexpr uint16_t kKeyMaxiDouble = kScanF5;
+constexpr uint16_t kKeyQuit = kScanF8;
 
 namespace tc = textcolour;
 
@@ -55,12 +56,6 @@ constexpr std::string_view kBoxLines[] = {
     "                   ",
 };
 
-// Where the cursor rests: on the blank row of the box, under the digit of "f8".
-constexpr uint8_t kRestColumn = 77;
-constexpr uint8_t kRestRow = 16;
-
-constexpr uint8_t kMenuBoxBackground = tc::kBlue;
-constexpr uint8_t kMenuBoxForeground = tc::kWhite;
 
 void StartUp() {
   SetTextBackground(tc::kBlack);

@@ -11,13 +11,13 @@
 #include "game/board.h"
 #include "platform/compose.h"
 #include "platform/headless.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 
 namespace {
 
 constexpr uint64_t kSeed = 1994;  // fixed, so the pictures stay the same from build to build
-constexpr uint8_t kUpKey = 72, kDownKey = 80, kLeftKey = 75, kRightKey = 77, kReturn = 13;
 
 bool WritePng(const std::string& path, const std::vector<uint32_t>& argb) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
   const std::string directory = argv[1];
   const std::vector<Shot> shots = {
       {"menu.png", {}},
-      {"help.png", {{0, 59}}},
-      {"mini.png", {{0, 60}, {0, kRightKey}, {kReturn}, {0, kDownKey}, {kReturn}, {0, kLeftKey}}},
+      {"help.png", {{0, kScanF1}}},
+      {"mini.png", {{0, kScanF2}, {0, kScanRight}, {kKeyReturn}, {0, kScanDown}, {kKeyReturn}, {0, kScanLeft}}},
       {"maxidouble.png",
-       {{0, 63}, {0, kUpKey}, {kReturn}, {0, kLeftKey}, {kReturn}, {0, kDownKey}, {kReturn}, {0, kUpKey}}},
+       {{0, kScanF5}, {0, kScanUp}, {kKeyReturn}, {0, kScanLeft}, {kKeyReturn}, {0, kScanDown}, {kKeyReturn}, {0, kScanUp}}},
   };
   for (const Shot& shot : shots) {
     HeadlessBackend machine;

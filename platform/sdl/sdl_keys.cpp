@@ -5,14 +5,9 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace {
-
-constexpr uint8_t kReturn = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kShiftTabScan = 15;
 
 struct ScanKey {
   SDL_Scancode key;
@@ -21,22 +16,22 @@ struct ScanKey {
 
 // Keys that give 0 and a scan code.
 constexpr ScanKey kExtendedKeys[] = {
-    {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},     {SDL_SCANCODE_F3, 61},
-    {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},     {SDL_SCANCODE_F6, 64},
-    {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},     {SDL_SCANCODE_F9, 67},
-    {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 133},   {SDL_SCANCODE_F12, 134},
-    {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_UP, 72},     {SDL_SCANCODE_PAGEUP, 73},
-    {SDL_SCANCODE_LEFT, 75},     {SDL_SCANCODE_RIGHT, 77},  {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83},
+    {SDL_SCANCODE_F1, kScanF1},         {SDL_SCANCODE_F2, kScanF2},         {SDL_SCANCODE_F3, kScanF3},
+    {SDL_SCANCODE_F4, kScanF4},         {SDL_SCANCODE_F5, kScanF5},         {SDL_SCANCODE_F6, kScanF6},
+    {SDL_SCANCODE_F7, kScanF7},         {SDL_SCANCODE_F8, kScanF8},         {SDL_SCANCODE_F9, kScanF9},
+    {SDL_SCANCODE_F10, kScanF10},       {SDL_SCANCODE_F11, kScanF11},       {SDL_SCANCODE_F12, kScanF12},
+    {SDL_SCANCODE_HOME, kScanHome},     {SDL_SCANCODE_UP, kScanUp},         {SDL_SCANCODE_PAGEUP, kScanPageUp},
+    {SDL_SCANCODE_LEFT, kScanLeft},     {SDL_SCANCODE_RIGHT, kScanRight},   {SDL_SCANCODE_END, kScanEnd},
+    {SDL_SCANCODE_DOWN, kScanDown},     {SDL_SCANCODE_PAGEDOWN, kScanPageDown}, {SDL_SCANCODE_INSERT, kScanInsert},
+    {SDL_SCANCODE_DELETE, kScanDelete},
 };
 
 // The keypad's keys while NumLock is off.
 constexpr ScanKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
-    {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
-    {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
-    {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_KP_7, kScanHome},   {SDL_SCANCODE_KP_8, kScanUp},     {SDL_SCANCODE_KP_9, kScanPageUp},
+    {SDL_SCANCODE_KP_4, kScanLeft},   {SDL_SCANCODE_KP_6, kScanRight},  {SDL_SCANCODE_KP_1, kScanEnd},
+    {SDL_SCANCODE_KP_2, kScanDown},   {SDL_SCANCODE_KP_3, kScanPageDown}, {SDL_SCANCODE_KP_0, kScanInsert},
+    {SDL_SCANCODE_KP_PERIOD, kScanDelete},
 };
 
 // Keys that give one character code.
@@ -45,9 +40,9 @@ struct CharacterKey {
   uint8_t code;
 };
 constexpr CharacterKey kCharacterKeys[] = {
-    {SDL_SCANCODE_RETURN, kReturn},       {SDL_SCANCODE_KP_ENTER, kReturn},
-    {SDL_SCANCODE_ESCAPE, kEscape},       {SDL_SCANCODE_BACKSPACE, kBackspace},
-    {SDL_SCANCODE_TAB, kTab},
+    {SDL_SCANCODE_RETURN, kKeyReturn},    {SDL_SCANCODE_KP_ENTER, kKeyReturn},
+    {SDL_SCANCODE_ESCAPE, kKeyEscape},    {SDL_SCANCODE_BACKSPACE, kKeyBackspace},
+    {SDL_SCANCODE_TAB, kKeyTab},
 };
 
 void TypeText(std::string_view utf8, KeyQueue& keys) {
@@ -80,7 +75,7 @@ WindowRequest KeyTranslator::Translate(const SDL_Event& event, KeyQueue& keys) {
     return firstPress ? WindowRequest::ToggleFullscreen : WindowRequest::None;
   }
   if (key == SDL_SCANCODE_TAB && (mod & KMOD_SHIFT)) {
-    keys.PushExtended(kShiftTabScan);
+    keys.PushExtended(kScanShiftTab);
     return WindowRequest::None;
   }
   for (const CharacterKey& k : kCharacterKeys) {
