@@ -5,38 +5,51 @@ FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-release
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 60
+# The fuzzer needs clang; Debian 12 ships clang 14.
+FUZZ_CXX ?= clang++-14
 GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# The test builds fail on any compiler warning.
+STRICT = -DPELLARUNE_WERROR=ON
 
-.PHONY: run test deps build sanitize fuzz fuzz-smoke bench screenshots clean
+.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots clean
 
-run: build
+# Builds the game alone and starts it.
+run: deps-run configure
+	cmake --build $(BUILD) -j $(JOBS) --target pellarune
 	./$(BUILD)/pellarune
 
-# Every test: the sanitizer build, a minute of fuzzing, then the normal build's full suite.
+# Every test: the normal build's full suite, the sanitizer build, a minute of fuzzing.
 test: build sanitize fuzz-smoke
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-deps:
-	@./tools/install-deps
+# The fast suites, for the edit-compile-test loop: no window, no valgrind, no fuzzing.
+check: build
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -LE 'window|memcheck'
 
-build: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(GENERATOR)
+deps-run:
+	@./tools/install-deps run
+
+deps-test:
+	@./tools/install-deps test
+
+# Configured every time (quick when nothing changed), so a changed option is never skipped.
+configure:
+	@cmake -S . -B $(BUILD) $(GENERATOR) $(STRICT) >/dev/null
+
+build: deps-test configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The tests again with AddressSanitizer and UndefinedBehaviorSanitizer (window tests apart).
-sanitize: deps
-	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(ASAN_BUILD) $(GENERATOR) \
-	  -DCMAKE_BUILD_TYPE=Debug -DPELLARUNE_SANITIZE=ON
+sanitize: deps-test
+	@cmake -S . -B $(ASAN_BUILD) $(GENERATOR) $(STRICT) -DCMAKE_BUILD_TYPE=Debug -DPELLARUNE_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE window
-
-$(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer: deps
-	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLARUNE_SANITIZE=ON -DPELLARUNE_FUZZ=ON -DPELLARUNE_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pellarune_key_fuzzer
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -LE window
 
 # The key fuzzer on the committed seed corpus, for FUZZ_SECONDS; new finds stay in the build tree.
-fuzz-smoke: $(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer
+fuzz-smoke: deps-test
+	@cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) $(STRICT) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DPELLARUNE_SANITIZE=ON -DPELLARUNE_FUZZ=ON -DPELLARUNE_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pellarune_key_fuzzer
 	mkdir -p $(FUZZ_BUILD)/corpus
 	./$(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -timeout=10 -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/corpus
@@ -46,9 +59,9 @@ fuzz: fuzz-smoke
 
 # Speed, memory and sound figures in one table, from a Release build of their own; each row says
 # how to measure it again. docs/performance.md keeps a copy.
-bench: deps
-	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) $(GENERATOR) \
-	  -DCMAKE_BUILD_TYPE=Release -DPELLARUNE_BENCH=ON -DPELLARUNE_TESTS=OFF
+bench: deps-test
+	@cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPELLARUNE_BENCH=ON \
+	  -DPELLARUNE_TESTS=OFF >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/pellarune_bench_table
 

@@ -4,8 +4,8 @@
 // pixel at the centre; drawn again in colour 0 it erases itself.
 #include "draw/stones.h"
 
-#include "game/board.h"
-#include "game/geometry.h"
+#include "rules/board.h"
+#include "rules/geometry.h"
 #include "platform/platform.h"
 
 namespace {

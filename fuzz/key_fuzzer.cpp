@@ -7,7 +7,7 @@
 
 #include "platform/key_codes.h"
 #include "game/play_loop.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/menu.h"
 #include "tests/support/board_invariants.h"
 

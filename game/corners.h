@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // Seeds the random generator, gives the three CornerStones three different colours and draws
 // each as soon as its colour is known: left, right, top.

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "draw/stones.h"
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "platform/platform.h"
 
 namespace {

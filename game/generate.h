@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // Fills every cell of the FrontBoard with a random colour, Q stones of each, drawing each
 // stone at once; moves the start cell's stone to the last cell so the Gap is the start cell,

@@ -2,12 +2,12 @@
 #include "game/play_loop.h"
 
 #include "draw/stones.h"
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "game/tip.h"
-#include "game/win.h"
+#include "rules/win.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
-#include "shell/sound.h"
+#include "game/sound.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // Plays the board that the game start has built, from the start cell in the shared state,
 // until Esc or a win; after a win plays the melody and waits for two lines.

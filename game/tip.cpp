@@ -2,7 +2,7 @@
 #include "game/tip.h"
 
 #include "draw/stones.h"
-#include "game/geometry.h"
+#include "rules/geometry.h"
 
 namespace {
 

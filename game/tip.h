@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // Moves the stone under the Cursor into the Gap (turning it over in a DoubleSided game),
 // redraws both cells and makes the Cursor's cell the Gap. The Cursor stands on an edge

@@ -5,7 +5,7 @@
 #include "draw/title.h"
 #include "game/corners.h"
 #include "game/generate.h"
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "game/play_loop.h"
 #include "platform/platform.h"
 #include "shell/menu.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // A game whose stones show one colour, on the Mini (1) or Maxi (2) board.
 void RunSingleSidedGame(GameState& game, uint8_t size);

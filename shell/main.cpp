@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "game/board.h"
+#include "rules/board.h"
+#include "platform/machine.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/options.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  const auto machine = OpenSdlBackend(line.window, error);
+  const auto machine = OpenMachine(line.window, error);
   if (!machine) {
     std::fprintf(stderr, "pellarune: cannot open a window: %s\n", error.c_str());
     return kExitNoWindow;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // The colours every caller draws the menu box in: white on blue.
 constexpr uint8_t kMenuBoxBackground = 1;

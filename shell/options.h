@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/machine.h"
 
 struct CommandLine {
   enum class Action { Play, ShowHelp, ShowVersion, Refuse };
   Action action = Action::Play;
-  SdlOptions window;
+  MachineOptions window;
   std::string problem;  // why the command line was refused
 };
 

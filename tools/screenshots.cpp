@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/board.h"
+#include "rules/board.h"
 #include "platform/compose.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/menu.h"

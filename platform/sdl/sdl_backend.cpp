@@ -1,6 +1,6 @@
 // The SDL2 machine: the window shows the Screen, the keyboard fills the key queue, the
 // speaker sounds, and every wait keeps the window alive.
-#include "platform/sdl/sdl_backend.h"
+#include "platform/machine.h"
 
 #include <SDL.h>
 
@@ -88,7 +88,7 @@ class SdlVideo {
 class SdlBackend final : public Backend {
  public:
   // Opens the window, then the speaker unless muted; false, with the reason, without a window.
-  bool Open(const SdlOptions& options, std::string& error);
+  bool Open(const MachineOptions& options, std::string& error);
 
   bool DisplayUsable() override { return window_.IsOpen(); }
   bool OpenGraphicsScreen() override { return window_.IsOpen(); }
@@ -128,7 +128,7 @@ class SdlBackend final : public Backend {
   int changesToClockCheck_ = kChangesPerClockCheck;
 };
 
-bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
+bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
   if (!video_.Start(error) || !window_.Open(options.scale, options.fullscreen, error)) return false;
   seed_ = options.seed;
   frame_.assign(kFramePixels, 0);
@@ -268,7 +268,7 @@ void SdlBackend::Close(Activity activity) {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenSdlBackend(const SdlOptions& options, std::string& error) {
+std::unique_ptr<Backend> OpenMachine(const MachineOptions& options, std::string& error) {
   auto backend = std::make_unique<SdlBackend>();
   if (!backend->Open(options, error)) return nullptr;
   return backend;

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "game/board.h"
+#include "rules/board.h"
 #include "platform/screen.h"
 
 namespace reference {

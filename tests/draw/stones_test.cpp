@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "draw/stones.h"
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "tests/draw/reference_drawing.h"
 #include "tests/support/headless_fixture.h"
 
@@ -133,7 +133,7 @@ TEST_P(StoneFillTest, DrawsItsPassesAndErasesInBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, StoneFillTest, ::testing::ValuesIn(kFilledCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // The worked example of a Mini Up stone: 24 passes from the first to the last listed here.
 TEST_F(StoneTest, MiniUpStoneAtRowTwoCell) {
@@ -205,7 +205,7 @@ TEST_P(StoneOutlineTest, DrawsThreeSidesAndErasesInBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothShapes, StoneOutlineTest, ::testing::ValuesIn(kOutlineCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // Every centre the grid must outline: all cells and the three CornerStones.
 std::vector<Line> AllOutlines(uint8_t size) {
@@ -275,7 +275,7 @@ TEST_P(StoneGridTest, OutlinesEveryTriangleAndErases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, StoneGridTest, ::testing::Values(kMini, kMaxi),
-                         [](const auto& info) { return info.param == kMini ? "Mini" : "Maxi"; });
+                         [](const auto& test) { return test.param == kMini ? "Mini" : "Maxi"; });
 
 // A stone drawn after its cell's outline lies inside it: the fill paints over some pixels of
 // the slanted sides but none of the horizontal one, and no pixel falls outside the outline.

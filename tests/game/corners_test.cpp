@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/corners.h"
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

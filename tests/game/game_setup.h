@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "draw/stones.h"
-#include "game/board.h"
+#include "rules/board.h"
 #include "game/corners.h"
 #include "game/generate.h"
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "platform/platform.h"
 
 namespace setup {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/generate.h"
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
 
@@ -139,7 +139,7 @@ TEST_P(GenerateTest, BackBoardFromCyclingDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, GenerateTest, ::testing::Values(kMini, kMaxi),
-                         [](const auto& info) { return info.param == kMini ? "Mini" : "Maxi"; });
+                         [](const auto& test) { return test.param == kMini ? "Mini" : "Maxi"; });
 
 // Row 1 takes one draw per cell whatever comes; from row 2 on a full colour is drawn again.
 TEST_F(GenerationTest, FullColourIsDrawnAgainFromRowTwoOn) {

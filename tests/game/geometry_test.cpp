@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/geometry.h"
+#include "rules/geometry.h"
 
 namespace {
 

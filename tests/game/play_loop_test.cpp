@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "game/play_loop.h"
-#include "shell/sound.h"
+#include "game/sound.h"
 #include "tests/draw/reference_drawing.h"
 #include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"

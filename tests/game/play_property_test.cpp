@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "game/play_loop.h"
 #include "tests/game/game_setup.h"
 #include "tests/support/board_invariants.h"
@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GameKind{kMaxi, false, 21}, GameKind{kMaxi, false, 22},
                       GameKind{kMini, true, 31}, GameKind{kMini, true, 32},
                       GameKind{kMaxi, true, 41}, GameKind{kMaxi, true, 42}),
-    [](const auto& info) {
-      return std::string(info.param.size == kMini ? "Mini" : "Maxi") +
-             (info.param.doubleSided ? "Double" : "Single") + std::to_string(info.param.seed);
+    [](const auto& test) {
+      return std::string(test.param.size == kMini ? "Mini" : "Maxi") +
+             (test.param.doubleSided ? "Double" : "Single") + std::to_string(test.param.seed);
     });
 
 }  // namespace

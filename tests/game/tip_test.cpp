@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/geometry.h"
+#include "rules/geometry.h"
 #include "game/tip.h"
 #include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
@@ -110,7 +110,7 @@ TEST_P(TipTest, StoneTipsIntoTheGapAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tips, TipTest, ::testing::ValuesIn(kTips),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // A code outside 1 to 4 on the side that would come to the front makes the tip do nothing;
 // in a DoubleSided game a bad front only leaves out the mark.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/geometry.h"
-#include "game/win.h"
+#include "rules/geometry.h"
+#include "rules/win.h"
 #include "tests/game/game_setup.h"
 
 namespace {
@@ -116,6 +116,6 @@ TEST_P(WinTest, UnknownSizeIsNeverWon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, WinTest, ::testing::Values(kMini, kMaxi),
-                         [](const auto& info) { return info.param == kMini ? "Mini" : "Maxi"; });
+                         [](const auto& test) { return test.param == kMini ? "Mini" : "Maxi"; });
 
 }  // namespace

@@ -8,5 +8,5 @@ if(NOT TARGET pellarune_drive)
     ${CMAKE_CURRENT_LIST_DIR}/trace_log.cpp
   )
   target_include_directories(pellarune_drive PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(pellarune_drive PUBLIC pellarune_game pellarune_platform X11::X11)
+  target_link_libraries(pellarune_drive PUBLIC pellarune_shell pellarune_headless X11::X11)
 endif()

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "game/board.h"
+#include "rules/board.h"
 #include "tests/sdl/game_script.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
@@ -280,7 +280,7 @@ TEST_P(ClosedWindow, EndsTheProgramAtOnceWithCode0AndTheSpeakerSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InEveryState, ClosedWindow, ::testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- No sound device ---------------------------------------------------------------------------
 
@@ -319,7 +319,7 @@ const SilentCase kSilentCases[] = {
 void PrintTo(const SilentCase& state, std::ostream* out) { *out << state.name; }
 
 INSTANTIATE_TEST_SUITE_P(Missing, NoSoundDevice, ::testing::ValuesIn(kSilentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Keys typed far ahead ----------------------------------------------------------------------
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <unordered_map>
 
-#include "game/geometry.h"
-#include "game/win.h"
+#include "rules/geometry.h"
+#include "rules/win.h"
 #include "platform/compose.h"
 #include "platform/platform.h"
 #include "shell/menu.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
-#include "shell/sound.h"
+#include "platform/machine.h"
+#include "game/sound.h"
 #include "tests/sdl/x_display.h"
 
 #include "tests/sdl/square_wave.h"
@@ -33,9 +33,9 @@ class SpeakerTest : public ::testing::Test {
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", kDiskDelayMs, 1);
     std::string error;
-    SdlOptions options;
+    MachineOptions options;
     options.scale = 1;
-    machine_ = OpenSdlBackend(options, error);
+    machine_ = OpenMachine(options, error);
     ASSERT_TRUE(machine_) << error;
     UsePlatform(*machine_);
   }
@@ -122,10 +122,10 @@ TEST(SpeakerMuted, OpensNoDeviceAndStaysSilent) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   std::string error;
-  SdlOptions options;
+  MachineOptions options;
   options.scale = 1;
   options.mute = true;
-  auto machine = OpenSdlBackend(options, error);
+  auto machine = OpenMachine(options, error);
   ASSERT_TRUE(machine) << error;
   UsePlatform(*machine);
   Beep();

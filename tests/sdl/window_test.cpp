@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "platform/compose.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/help.h"
-#include "game/board.h"
+#include "rules/board.h"
 #include "shell/menu.h"
 #include "tests/sdl/x_display.h"
 

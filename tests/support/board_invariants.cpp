@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "game/geometry.h"
+#include "rules/geometry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // Checks the board and the play loop's Gap and Cursor of a running game. Returns an empty
 // string when all holds, else what does not.

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/board.h"
-#include "platform/headless.h"
+#include "rules/board.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 class HeadlessTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 // The headless machine: scripted keys, a virtual clock and a tone record.
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include "platform/random.h"
 

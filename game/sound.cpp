@@ -1,5 +1,5 @@
 // The refusal beep and the victory melody, as tones and waits on the speaker.
-#include "shell/sound.h"
+#include "game/sound.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // A pixel position on the graphics screen.
 struct ScreenPoint {

@@ -1,5 +1,5 @@
 // The shape of the board for both sizes, from one table of constants per size.
-#include "game/geometry.h"
+#include "rules/geometry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // True when the left, right and top CornerRegions of the FrontBoard hold only their corner's
 // colour; the centre sub-triangle is not looked at. False for an unknown size code.

@@ -1,7 +1,7 @@
 // The win test over the three CornerRegions, each carried as column ranges per row.
-#include "game/win.h"
+#include "rules/win.h"
 
-#include "game/geometry.h"
+#include "rules/geometry.h"
 
 namespace {
 
