@@ -1,49 +1,133 @@
 // The translation of SDL keyboard events into PC key bytes.
 #include "platform/sdl/sdl_keys.h"
 
-#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "platform/pc_keyboard.h"
 
 namespace {
 
-struct ScanKey {
-  SDL_Scancode key;
-  uint8_t scan;  // the PC scan code that follows the 0
+struct SdlKey {
+  SDL_Scancode scancode;
+  PcKey key;
 };
 
-// Keys that give 0 and a scan code.
-constexpr ScanKey kExtendedKeys[] = {
-    {SDL_SCANCODE_F1, kScanF1},         {SDL_SCANCODE_F2, kScanF2},         {SDL_SCANCODE_F3, kScanF3},
-    {SDL_SCANCODE_F4, kScanF4},         {SDL_SCANCODE_F5, kScanF5},         {SDL_SCANCODE_F6, kScanF6},
-    {SDL_SCANCODE_F7, kScanF7},         {SDL_SCANCODE_F8, kScanF8},         {SDL_SCANCODE_F9, kScanF9},
-    {SDL_SCANCODE_F10, kScanF10},       {SDL_SCANCODE_F11, kScanF11},       {SDL_SCANCODE_F12, kScanF12},
-    {SDL_SCANCODE_HOME, kScanHome},     {SDL_SCANCODE_UP, kScanUp},         {SDL_SCANCODE_PAGEUP, kScanPageUp},
-    {SDL_SCANCODE_LEFT, kScanLeft},     {SDL_SCANCODE_RIGHT, kScanRight},   {SDL_SCANCODE_END, kScanEnd},
-    {SDL_SCANCODE_DOWN, kScanDown},     {SDL_SCANCODE_PAGEDOWN, kScanPageDown}, {SDL_SCANCODE_INSERT, kScanInsert},
-    {SDL_SCANCODE_DELETE, kScanDelete},
+// The PC's keys by their SDL scancodes: the same place on the keyboard.
+constexpr SdlKey kSdlKeys[] = {
+    {SDL_SCANCODE_ESCAPE, PcKey::Escape},
+    {SDL_SCANCODE_F1, PcKey::F1},
+    {SDL_SCANCODE_F2, PcKey::F2},
+    {SDL_SCANCODE_F3, PcKey::F3},
+    {SDL_SCANCODE_F4, PcKey::F4},
+    {SDL_SCANCODE_F5, PcKey::F5},
+    {SDL_SCANCODE_F6, PcKey::F6},
+    {SDL_SCANCODE_F7, PcKey::F7},
+    {SDL_SCANCODE_F8, PcKey::F8},
+    {SDL_SCANCODE_F9, PcKey::F9},
+    {SDL_SCANCODE_F10, PcKey::F10},
+    {SDL_SCANCODE_F11, PcKey::F11},
+    {SDL_SCANCODE_F12, PcKey::F12},
+    {SDL_SCANCODE_GRAVE, PcKey::Backquote},
+    {SDL_SCANCODE_1, PcKey::Digit1},
+    {SDL_SCANCODE_2, PcKey::Digit2},
+    {SDL_SCANCODE_3, PcKey::Digit3},
+    {SDL_SCANCODE_4, PcKey::Digit4},
+    {SDL_SCANCODE_5, PcKey::Digit5},
+    {SDL_SCANCODE_6, PcKey::Digit6},
+    {SDL_SCANCODE_7, PcKey::Digit7},
+    {SDL_SCANCODE_8, PcKey::Digit8},
+    {SDL_SCANCODE_9, PcKey::Digit9},
+    {SDL_SCANCODE_0, PcKey::Digit0},
+    {SDL_SCANCODE_MINUS, PcKey::Minus},
+    {SDL_SCANCODE_EQUALS, PcKey::Equal},
+    {SDL_SCANCODE_BACKSPACE, PcKey::Backspace},
+    {SDL_SCANCODE_TAB, PcKey::Tab},
+    {SDL_SCANCODE_Q, PcKey::KeyQ},
+    {SDL_SCANCODE_W, PcKey::KeyW},
+    {SDL_SCANCODE_E, PcKey::KeyE},
+    {SDL_SCANCODE_R, PcKey::KeyR},
+    {SDL_SCANCODE_T, PcKey::KeyT},
+    {SDL_SCANCODE_Y, PcKey::KeyY},
+    {SDL_SCANCODE_U, PcKey::KeyU},
+    {SDL_SCANCODE_I, PcKey::KeyI},
+    {SDL_SCANCODE_O, PcKey::KeyO},
+    {SDL_SCANCODE_P, PcKey::KeyP},
+    {SDL_SCANCODE_LEFTBRACKET, PcKey::BracketLeft},
+    {SDL_SCANCODE_RIGHTBRACKET, PcKey::BracketRight},
+    {SDL_SCANCODE_RETURN, PcKey::Enter},
+    {SDL_SCANCODE_A, PcKey::KeyA},
+    {SDL_SCANCODE_S, PcKey::KeyS},
+    {SDL_SCANCODE_D, PcKey::KeyD},
+    {SDL_SCANCODE_F, PcKey::KeyF},
+    {SDL_SCANCODE_G, PcKey::KeyG},
+    {SDL_SCANCODE_H, PcKey::KeyH},
+    {SDL_SCANCODE_J, PcKey::KeyJ},
+    {SDL_SCANCODE_K, PcKey::KeyK},
+    {SDL_SCANCODE_L, PcKey::KeyL},
+    {SDL_SCANCODE_SEMICOLON, PcKey::Semicolon},
+    {SDL_SCANCODE_APOSTROPHE, PcKey::Quote},
+    {SDL_SCANCODE_BACKSLASH, PcKey::Backslash},
+    {SDL_SCANCODE_NONUSHASH, PcKey::Backslash},
+    {SDL_SCANCODE_NONUSBACKSLASH, PcKey::IntlBackslash},
+    {SDL_SCANCODE_Z, PcKey::KeyZ},
+    {SDL_SCANCODE_X, PcKey::KeyX},
+    {SDL_SCANCODE_C, PcKey::KeyC},
+    {SDL_SCANCODE_V, PcKey::KeyV},
+    {SDL_SCANCODE_B, PcKey::KeyB},
+    {SDL_SCANCODE_N, PcKey::KeyN},
+    {SDL_SCANCODE_M, PcKey::KeyM},
+    {SDL_SCANCODE_COMMA, PcKey::Comma},
+    {SDL_SCANCODE_PERIOD, PcKey::Period},
+    {SDL_SCANCODE_SLASH, PcKey::Slash},
+    {SDL_SCANCODE_SPACE, PcKey::Space},
+    {SDL_SCANCODE_INSERT, PcKey::Insert},
+    {SDL_SCANCODE_DELETE, PcKey::Delete},
+    {SDL_SCANCODE_HOME, PcKey::Home},
+    {SDL_SCANCODE_END, PcKey::End},
+    {SDL_SCANCODE_PAGEUP, PcKey::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, PcKey::PageDown},
+    {SDL_SCANCODE_UP, PcKey::ArrowUp},
+    {SDL_SCANCODE_LEFT, PcKey::ArrowLeft},
+    {SDL_SCANCODE_DOWN, PcKey::ArrowDown},
+    {SDL_SCANCODE_RIGHT, PcKey::ArrowRight},
+    {SDL_SCANCODE_KP_DIVIDE, PcKey::NumpadDivide},
+    {SDL_SCANCODE_KP_MULTIPLY, PcKey::NumpadMultiply},
+    {SDL_SCANCODE_KP_MINUS, PcKey::NumpadSubtract},
+    {SDL_SCANCODE_KP_PLUS, PcKey::NumpadAdd},
+    {SDL_SCANCODE_KP_ENTER, PcKey::NumpadEnter},
+    {SDL_SCANCODE_KP_7, PcKey::Numpad7},
+    {SDL_SCANCODE_KP_8, PcKey::Numpad8},
+    {SDL_SCANCODE_KP_9, PcKey::Numpad9},
+    {SDL_SCANCODE_KP_4, PcKey::Numpad4},
+    {SDL_SCANCODE_KP_5, PcKey::Numpad5},
+    {SDL_SCANCODE_KP_6, PcKey::Numpad6},
+    {SDL_SCANCODE_KP_1, PcKey::Numpad1},
+    {SDL_SCANCODE_KP_2, PcKey::Numpad2},
+    {SDL_SCANCODE_KP_3, PcKey::Numpad3},
+    {SDL_SCANCODE_KP_0, PcKey::Numpad0},
+    {SDL_SCANCODE_KP_PERIOD, PcKey::NumpadDecimal},
 };
 
-// The keypad's keys while NumLock is off.
-constexpr ScanKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_7, kScanHome},   {SDL_SCANCODE_KP_8, kScanUp},     {SDL_SCANCODE_KP_9, kScanPageUp},
-    {SDL_SCANCODE_KP_4, kScanLeft},   {SDL_SCANCODE_KP_6, kScanRight},  {SDL_SCANCODE_KP_1, kScanEnd},
-    {SDL_SCANCODE_KP_2, kScanDown},   {SDL_SCANCODE_KP_3, kScanPageDown}, {SDL_SCANCODE_KP_0, kScanInsert},
-    {SDL_SCANCODE_KP_PERIOD, kScanDelete},
-};
+std::optional<PcKey> PcKeyOf(SDL_Scancode scancode) {
+  for (const SdlKey& k : kSdlKeys) {
+    if (k.scancode == scancode) return k.key;
+  }
+  return std::nullopt;
+}
 
-// Keys that give one character code.
-struct CharacterKey {
-  SDL_Scancode key;
-  uint8_t code;
-};
-constexpr CharacterKey kCharacterKeys[] = {
-    {SDL_SCANCODE_RETURN, kKeyReturn},    {SDL_SCANCODE_KP_ENTER, kKeyReturn},
-    {SDL_SCANCODE_ESCAPE, kKeyEscape},    {SDL_SCANCODE_BACKSPACE, kKeyBackspace},
-    {SDL_SCANCODE_TAB, kKeyTab},
-};
+// The right Alt key is taken as AltGr: X11 reports AltGr as KMOD_MODE or as right Alt, Windows
+// as left Ctrl with right Alt. On a US layout right Alt+letter thus types the plain letter.
+PcModifiers PcModifiersOf(uint16_t mod) {
+  PcModifiers modifiers;
+  modifiers.shift = (mod & KMOD_SHIFT) != 0;
+  modifiers.ctrl = (mod & KMOD_CTRL) != 0;
+  modifiers.alt = (mod & KMOD_LALT) != 0;
+  modifiers.altGr = (mod & (KMOD_RALT | KMOD_MODE)) != 0;
+  modifiers.numLock = (mod & KMOD_NUM) != 0;
+  return modifiers;
+}
 
 void TypeText(std::string_view utf8, KeyQueue& keys) {
   for (size_t at = 0; at < utf8.size();) {
@@ -55,7 +139,7 @@ void TypeText(std::string_view utf8, KeyQueue& keys) {
 
 WindowRequest KeyTranslator::Translate(const SDL_Event& event, KeyQueue& keys) {
   if (event.type == SDL_TEXTINPUT) {
-    TypeText(event.text.text, keys);
+    if (!pressGaveItsCodes_) TypeText(event.text.text, keys);
     return WindowRequest::None;
   }
   if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return WindowRequest::None;
@@ -69,34 +153,19 @@ WindowRequest KeyTranslator::Translate(const SDL_Event& event, KeyQueue& keys) {
     return WindowRequest::None;
   }
 
-  if (isEnter && (swallowed || (mod & KMOD_ALT))) {
+  if (isEnter && (swallowed || (mod & (KMOD_ALT | KMOD_MODE)))) {
     const bool firstPress = !swallowed && !event.key.repeat;
     swallowed = true;
+    pressGaveItsCodes_ = true;
     return firstPress ? WindowRequest::ToggleFullscreen : WindowRequest::None;
   }
-  if (key == SDL_SCANCODE_TAB && (mod & KMOD_SHIFT)) {
-    keys.PushExtended(kScanShiftTab);
+  const std::optional<PcKey> pcKey = PcKeyOf(key);
+  if (!pcKey) {
+    pressGaveItsCodes_ = false;  // a key the PC lacks, or a modifier: the layout decides
     return WindowRequest::None;
   }
-  for (const CharacterKey& k : kCharacterKeys) {
-    if (k.key == key) {
-      keys.PushCharacter(k.code);
-      return WindowRequest::None;
-    }
-  }
-  for (const ScanKey& k : kExtendedKeys) {
-    if (k.key == key) {
-      keys.PushExtended(k.scan);
-      return WindowRequest::None;
-    }
-  }
-  if (!(mod & KMOD_NUM)) {
-    for (const ScanKey& k : kKeypadKeys) {
-      if (k.key == key) {
-        keys.PushExtended(k.scan);
-        return WindowRequest::None;
-      }
-    }
-  }
+  const PcKeyCodes codes = PcKeyPress(*pcKey, PcModifiersOf(mod));
+  pressGaveItsCodes_ = codes.kind != PcKeyCodes::Kind::FromText;
+  PushKeyCodes(codes, keys);
   return WindowRequest::None;
 }

@@ -8,14 +8,18 @@
 // What a keyboard event asks of the window itself.
 enum class WindowRequest { None, ToggleFullscreen };
 
-// Turns SDL keyboard events into key bytes, one clear rule for each kind of key:
-// - printable characters come from text input, in the user's keyboard layout, as code page
-//   437 (characters it lacks are dropped);
-// - Return and keypad Enter (13), Esc (27), Backspace (8) and Tab (9) come from key presses;
-// - function keys, cursor keys, Ins and Del come from key presses as 0 and the PC scan code,
-//   the keypad's cursor keys too while NumLock is off (with NumLock on it types digits);
-// - Alt+Enter asks for full screen, on the press alone, and that Enter, repeats included,
-//   gives no key.
+// Turns SDL keyboard events into key bytes by the PC's table (platform/pc_keyboard.h), one
+// clear rule for each kind of key:
+// - a key press gives the bytes of its key and modifiers on a PC: function, cursor, Return,
+//   Esc, Backspace and Tab keys always; letters, digits, punctuation and Space with Ctrl or
+//   (left) Alt, by their place on the keyboard;
+// - otherwise a printable character comes from text input, in the user's keyboard layout, as
+//   code page 437 (characters it lacks are dropped): typed without Ctrl and Alt, or with AltGr
+//   (the right Alt key); so do the keypad's digits while NumLock or Shift, not both, is on;
+// - so a press never gives both: text input that follows a press which gave its own bytes (or
+//   none, as Ctrl+1 does) is dropped, up to the next press;
+// - Alt+Enter (AltGr too) asks for full screen, on the press alone, and that Enter, repeats
+//   included, gives no key.
 class KeyTranslator {
  public:
   // Adds the key bytes of `event` to `keys`; any other kind of event is ignored.
@@ -25,4 +29,6 @@ class KeyTranslator {
   // The Enter keys (main and keypad) held since they made an Alt+Enter.
   bool returnSwallowed_ = false;
   bool keypadEnterSwallowed_ = false;
+  // The latest key press gave its own bytes, so the text it brings is not typed.
+  bool pressGaveItsCodes_ = false;
 };

@@ -86,7 +86,72 @@ std::vector<Case> Cases() {
         KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyUp(SDL_SCANCODE_RETURN, KMOD_LALT)},
        {},
        2},
+      {"Ctrl+Alt+Enter", {KeyDown(SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_LALT)}, {}, 1},
+      {"AltGr+Enter as X11 reports it", {KeyDown(SDL_SCANCODE_RETURN, KMOD_MODE)}, {}, 1},
+      // Modified keys give the PC's codes of the key in that place.
+      {"Shift+F8", {KeyDown(SDL_SCANCODE_F8, KMOD_RSHIFT)}, {0, 91}},
+      {"Ctrl+F2", {KeyDown(SDL_SCANCODE_F2, KMOD_LCTRL)}, {0, 95}},
+      {"Alt+F5", {KeyDown(SDL_SCANCODE_F5, KMOD_LALT)}, {0, 108}},
+      {"Ctrl+Up", {KeyDown(SDL_SCANCODE_UP, KMOD_RCTRL)}, {0, 141}},
+      {"Alt+PgDn", {KeyDown(SDL_SCANCODE_PAGEDOWN, KMOD_LALT)}, {0, 161}},
+      {"Shift+Left", {KeyDown(SDL_SCANCODE_LEFT, KMOD_LSHIFT)}, {0, 75}},
+      {"Ctrl+Return", {KeyDown(SDL_SCANCODE_RETURN, KMOD_LCTRL)}, {10}},
+      {"Ctrl+keypad Enter", {KeyDown(SDL_SCANCODE_KP_ENTER, KMOD_LCTRL)}, {10}},
+      {"Ctrl+Backspace", {KeyDown(SDL_SCANCODE_BACKSPACE, KMOD_LCTRL)}, {127}},
+      {"Alt+Esc", {KeyDown(SDL_SCANCODE_ESCAPE, KMOD_LALT)}, {0, 1}},
+      {"Ctrl+Tab", {KeyDown(SDL_SCANCODE_TAB, KMOD_LCTRL)}, {0, 148}},
+      {"Ctrl+M", {KeyDown(SDL_SCANCODE_M, KMOD_LCTRL)}, {13}},
+      {"Ctrl+[", {KeyDown(SDL_SCANCODE_LEFTBRACKET, KMOD_LCTRL)}, {27}},
+      {"Ctrl+Shift+A", {KeyDown(SDL_SCANCODE_A, KMOD_LCTRL | KMOD_LSHIFT)}, {1}},
+      {"Alt+-", {KeyDown(SDL_SCANCODE_MINUS, KMOD_LALT)}, {0, 130}},
+      {"the key left of Return on ISO keyboards, with Ctrl", {KeyDown(SDL_SCANCODE_NONUSHASH, KMOD_LCTRL)}, {28}},
+      // A press that gives its own code drops the text that some systems send after it, up
+      // to the next press.
+      {"Alt+Q with the text X11 sends", {KeyDown(SDL_SCANCODE_Q, KMOD_LALT), Text("q")}, {0, 16}},
+      {"Alt+Shift+B with its text", {KeyDown(SDL_SCANCODE_B, KMOD_LALT | KMOD_LSHIFT), Text("B")}, {0, 48}},
+      {"Alt+Space with its text", {KeyDown(SDL_SCANCODE_SPACE, KMOD_LALT), Text(" ")}, {32}},
+      {"Ctrl+1 gives nothing, nor its text", {KeyDown(SDL_SCANCODE_1, KMOD_LCTRL), Text("1")}, {}},
+      {"text again after the next press",
+       {KeyDown(SDL_SCANCODE_Q, KMOD_LALT), Text("q"), KeyDown(SDL_SCANCODE_Q), Text("q")},
+       {0, 16, 113}},
+      {"text after a modifier's own press",
+       {KeyDown(SDL_SCANCODE_F1, KMOD_LALT), KeyDown(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), Text("A")},
+       {0, 104, 65}},
+      {"a key the PC lacks types its text", {KeyDown(SDL_SCANCODE_INTERNATIONAL3, KMOD_LALT), Text("\xC2\xA5")}, {157}},
+      // AltGr types the layout's character however the system reports it.
+      {"AltGr+Q as right Alt", {KeyDown(SDL_SCANCODE_Q, KMOD_RALT), Text("@")}, {64}},
+      {"AltGr+Q as X11's mode switch", {KeyDown(SDL_SCANCODE_Q, KMOD_MODE), Text("@")}, {64}},
+      {"AltGr+Q as Windows' Ctrl+Alt", {KeyDown(SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_RALT), Text("@")}, {64}},
+      {"AltGr+F1 is Alt+F1", {KeyDown(SDL_SCANCODE_F1, KMOD_RALT)}, {0, 104}},
+      // Shift turns NumLock round on the keypad; a press gives either its code or its digit.
+      {"Shift+keypad 8 without NumLock", {KeyDown(SDL_SCANCODE_KP_8, KMOD_LSHIFT), Text("8")}, {56}},
+      {"Shift+keypad 8 with NumLock", {KeyDown(SDL_SCANCODE_KP_8, KMOD_LSHIFT | KMOD_NUM)}, {0, 72}},
+      {"Ctrl+keypad 7 with NumLock", {KeyDown(SDL_SCANCODE_KP_7, KMOD_LCTRL | KMOD_NUM)}, {0, 119}},
+      {"Ctrl+keypad 5", {KeyDown(SDL_SCANCODE_KP_5, KMOD_LCTRL)}, {0, 143}},
+      {"Alt+keypad 4 with NumLock", {KeyDown(SDL_SCANCODE_KP_4, KMOD_LALT | KMOD_NUM), Text("4")}, {}},
   };
+
+  // The scancodes of the letters, digits and function keys run in order, so their Ctrl, Alt
+  // and Shift codes can be counted.
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::string altScans = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const auto key = static_cast<SDL_Scancode>(SDL_SCANCODE_A + i);
+    const auto ctrl = static_cast<uint8_t>(i + 1);
+    const auto alt = static_cast<uint8_t>(altScans[i]);
+    cases.push_back({"Ctrl+" + letters.substr(i, 1), {KeyDown(key, KMOD_LCTRL)}, {ctrl}});
+    cases.push_back({"Alt+" + letters.substr(i, 1), {KeyDown(key, KMOD_LALT)}, {0, alt}});
+  }
+  for (int i = 0; i < 10; ++i) {
+    const auto key = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i);
+    cases.push_back({"Alt+digit key " + std::to_string(i + 1), {KeyDown(key, KMOD_LALT)}, {0, static_cast<uint8_t>(120 + i)}});
+  }
+  for (int i = 0; i < 12; ++i) {
+    const auto key = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i);
+    const auto shifted = static_cast<uint8_t>(i < 10 ? 84 + i : 135 + (i - 10));
+    cases.push_back({"Shift+F" + std::to_string(i + 1), {KeyDown(key, KMOD_LSHIFT)}, {0, shifted}});
+  }
 
   const std::vector<std::pair<SDL_Scancode, uint8_t>> extended = {
       {SDL_SCANCODE_F1, 59},    {SDL_SCANCODE_F2, 60},     {SDL_SCANCODE_F3, 61},       {SDL_SCANCODE_F4, 62},
