@@ -111,7 +111,7 @@ void ComposeWindowFrame(benchmark::State& state) {
   if (state.range(0) == 0) LeaveGraphicsMode();
   std::vector<uint32_t> frame(kFramePixels);
   for (auto _ : state) {
-    ComposeFrame(machine.screen(), true, frame.data());
+    ComposeFrame(machine.screen(), true, PixelOrder::Argb, frame.data());
     benchmark::DoNotOptimize(frame.data());
   }
 }

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     // The picture is taken when the program waits for the key after the last one typed.
     std::vector<uint32_t> frame(kFramePixels);
     machine.beforeKeyRead = [&](uint64_t) {
-      if (machine.keysWaiting() == 0) ComposeFrame(machine.screen(), false, frame.data());
+      if (machine.keysWaiting() == 0) ComposeFrame(machine.screen(), false, PixelOrder::Argb, frame.data());
     };
     static GameState game;
     RunPellarune(game);

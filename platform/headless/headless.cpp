@@ -1,8 +1,6 @@
 // The headless machine: scripted keys, a virtual clock and a tone record.
 #include "platform/headless/headless.h"
 
-#include "platform/random.h"
-
 namespace {
 // Room reserved up front so that recording never allocates while a game runs.
 constexpr size_t kRecordReserve = 1 << 16;
@@ -54,4 +52,7 @@ uint16_t HeadlessBackend::DrawRandom(uint16_t n) {
   return Backend::DrawRandom(n);
 }
 
-uint64_t HeadlessBackend::ClockSeed() { return DerivedSeed(seed, games_++); }
+uint64_t HeadlessBackend::ClockSeed() {
+  if (!seeds_) seeds_.emplace(seed);
+  return seeds_->Next();
+}

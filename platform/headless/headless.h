@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/game_seeds.h"
 #include "platform/key_queue.h"
 
 // One tone as the speaker would have sounded it, on the virtual clock.
@@ -38,7 +40,8 @@ class HeadlessBackend : public Backend {
   // Values that RandomBelow will draw next, in place of the generator: each is taken modulo
   // the bound asked for. Once used up, the seeded generator takes over again.
   std::vector<uint16_t> scriptedRandom;
-  // The run's fixed seed: game k is seeded with DerivedSeed(seed, k), as --seed does.
+  // The run's fixed seed: game k is seeded with DerivedSeed(seed, k), as --seed does. Taken
+  // when the first game is seeded.
   uint64_t seed = 1;
   // With recordDrawing set, every line and pixel drawn is kept in drawCalls, in order.
   bool recordDrawing = false;
@@ -81,7 +84,7 @@ class HeadlessBackend : public Backend {
   uint16_t toneHertz_ = 0;
   uint64_t toneStartMs_ = 0;
   size_t scriptedNext_ = 0;
-  uint64_t games_ = 0;
+  std::optional<GameSeeds> seeds_;
   std::vector<ToneRecord> tones_;
   std::vector<uint16_t> randomBounds_;
 };

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/compose.h"
+#include "platform/game_seeds.h"
 #include "platform/key_queue.h"
 #include "platform/platform.h"
-#include "platform/random.h"
-#include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_trace.h"
@@ -97,7 +97,7 @@ class SdlBackend final : public Backend {
   uint8_t NextKeyByte() override;
   void Wait(uint16_t milliseconds) override;
   void Tone(uint16_t hertz) override { speaker_.Tone(hertz, NowMicros()); }
-  uint64_t ClockSeed() override { return seed_ ? DerivedSeed(*seed_, games_++) : TimeOfDayHundredths(); }
+  uint64_t ClockSeed() override { return seeds_.Next(); }
 
  private:
   // Handles every event waiting.
@@ -120,8 +120,7 @@ class SdlBackend final : public Backend {
   KeyTranslator translator_;
   KeyQueue keys_;
   std::vector<uint32_t> frame_;
-  std::optional<uint64_t> seed_;
-  uint64_t games_ = 0;
+  GameSeeds seeds_{std::nullopt};
   bool changed_ = true;
   bool cursorShown_ = false;
   uint64_t shownAt_ = 0;
@@ -130,7 +129,7 @@ class SdlBackend final : public Backend {
 
 bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
   if (!video_.Start(error) || !window_.Open(options.scale, options.fullscreen, error)) return false;
-  seed_ = options.seed;
+  seeds_ = GameSeeds(options.seed);
   frame_.assign(kFramePixels, 0);
   SDL_StartTextInput();
   Refresh();
@@ -227,12 +226,12 @@ void SdlBackend::Refresh() {
   const bool cursor = CursorOn(now);
   if (!changed_ && cursor == cursorShown_) return;
   if (changed_) {
-    ComposeFrame(screen(), cursor, frame_.data());
+    ComposeFrame(screen(), cursor, PixelOrder::Argb, frame_.data());
     window_.Show(frame_.data());
   } else {
     // Only the cursor blinked: its text row is all that differs.
     const FrameRows rows = FrameRowsOfTextRow(screen().cursorRow);
-    ComposeTextRows(screen(), cursor, rows, frame_.data());
+    ComposeTextRows(screen(), cursor, rows, PixelOrder::Argb, frame_.data());
     window_.ShowRows(frame_.data(), rows.first, rows.end);
   }
   if (Tracing()) {

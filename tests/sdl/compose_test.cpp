@@ -1,6 +1,7 @@
 // Composing the frame the window shows: text cells in the font, the cursor, the graphics palette.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/compose.h"
@@ -11,7 +12,7 @@ namespace {
 class ComposeTest : public ::testing::Test {
  protected:
   uint32_t At(int x, int y) const { return frame[y * kFrameWidth + x]; }
-  void Compose(bool cursorVisible) { ComposeFrame(screen, cursorVisible, frame.data()); }
+  void Compose(bool cursorVisible) { ComposeFrame(screen, cursorVisible, PixelOrder::Argb, frame.data()); }
   TextCell& Cell(int column, int row) { return screen.cells[(row - 1) * kTextColumns + (column - 1)]; }
 
   // Frame rows that show text row `row` (from 1), found row by row.
@@ -44,6 +45,35 @@ TEST_F(ComposeTest, GraphicsPixelsShowTheirPaletteColours) {
   int black = 0;
   for (uint32_t pixel : frame) black += pixel == kVgaPalette[0];
   EXPECT_EQ(black, kFramePixels - 16);  // no cursor on the graphics screen
+}
+
+// A browser canvas takes the bytes R, G, B, A in memory: the same frame, pixel for pixel.
+TEST_F(ComposeTest, RgbaBytesHoldTheSameColoursInCanvasOrder) {
+  Cell(1, 1) = TextCell{'A', 14, 1};
+  screen.cursorRow = 25;
+  for (DisplayMode mode : {DisplayMode::Text, DisplayMode::Graphics}) {
+    screen.mode = mode;
+    for (int colour = 0; colour < 16; ++colour) screen.pixels[colour * 31 * kFrameWidth + colour * 37] = colour;
+    Compose(true);
+    std::vector<uint32_t> canvas(kFramePixels);
+    ComposeFrame(screen, true, PixelOrder::RgbaBytes, canvas.data());
+    for (int i = 0; i < kFramePixels; ++i) {
+      uint8_t bytes[4];
+      std::memcpy(bytes, &canvas[i], sizeof bytes);
+      const uint32_t argb = frame[i];
+      const uint8_t expected[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
+      ASSERT_EQ(std::memcmp(bytes, expected, sizeof bytes), 0) << "pixel " << i;
+    }
+    // And the cursor's row alone, as a blink redraws it.
+    const FrameRows rows = FrameRowsOfTextRow(25);
+    std::vector<uint32_t> row(kFramePixels, 0);
+    ComposeTextRows(screen, true, rows, PixelOrder::RgbaBytes, row.data());
+    if (mode == DisplayMode::Text) {
+      EXPECT_TRUE(std::equal(row.begin() + rows.first * kFrameWidth, row.begin() + rows.end * kFrameWidth,
+                             canvas.begin() + rows.first * kFrameWidth));
+    }
+  }
+  EXPECT_EQ(PaletteWord(14, PixelOrder::Argb), kVgaPalette[14]);
 }
 
 TEST_F(ComposeTest, FrameRowsShowTheNearestScanline) {
@@ -117,8 +147,8 @@ TEST_F(ComposeTest, ABlinkRedrawsTheCursorsRowAsTheWholeFrameWould) {
   }
   Compose(false);
   std::vector<uint32_t> whole(kFramePixels);
-  ComposeFrame(screen, true, whole.data());
-  ComposeTextRows(screen, true, FrameRowsOfTextRow(25), frame.data());
+  ComposeFrame(screen, true, PixelOrder::Argb, whole.data());
+  ComposeTextRows(screen, true, FrameRowsOfTextRow(25), PixelOrder::Argb, frame.data());
   EXPECT_EQ(frame, whole);
 }
 

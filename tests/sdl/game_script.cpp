@@ -40,7 +40,7 @@ HeadlessEnd RunUntilKeysRunOut(uint64_t seed, const std::vector<uint8_t>& typed)
   RunPellarune(end.game);
   for (bool cursor : {false, true}) {
     std::vector<uint32_t> frame(kFramePixels);
-    ComposeFrame(machine.screen(), cursor, frame.data());
+    ComposeFrame(machine.screen(), cursor, PixelOrder::Argb, frame.data());
     end.frames.push_back(std::move(frame));
   }
   end.tones = machine.tones();

@@ -31,7 +31,7 @@ std::vector<Frame> ExpectedFrames(const std::function<void()>& draw) {
   std::vector<Frame> frames;
   for (bool cursor : {false, true}) {
     Frame frame(kFramePixels);
-    ComposeFrame(machine.screen(), cursor, frame.data());
+    ComposeFrame(machine.screen(), cursor, PixelOrder::Argb, frame.data());
     frames.push_back(std::move(frame));
   }
   return frames;
@@ -49,7 +49,7 @@ std::vector<std::vector<Frame>> FramesAtKeyReads(uint64_t seed, const std::vecto
     std::vector<Frame> phases;
     for (bool cursor : {false, true}) {
       Frame frame(kFramePixels);
-      ComposeFrame(machine.screen(), cursor, frame.data());
+      ComposeFrame(machine.screen(), cursor, PixelOrder::Argb, frame.data());
       phases.push_back(std::move(frame));
     }
     frames.push_back(std::move(phases));

@@ -1,17 +1,12 @@
-// The backend's clocks: SDL's performance counter and the system's time of day.
-#include "platform/sdl/sdl_clock.h"
-
-#include <SDL.h>
+// The clocks: the standard library's steady clock and the system's local time of day.
+#include "platform/clock.h"
 
 #include <chrono>
 #include <ctime>
 
 uint64_t NowMicros() {
-  constexpr uint64_t kMicrosPerSecond = 1000000;
-  static const uint64_t frequency = SDL_GetPerformanceFrequency();
-  const uint64_t ticks = SDL_GetPerformanceCounter();
-  // Split so that the product cannot overflow however long the machine has run.
-  return ticks / frequency * kMicrosPerSecond + ticks % frequency * kMicrosPerSecond / frequency;
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 uint64_t TimeOfDayHundredths() {
