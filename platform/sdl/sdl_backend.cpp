@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <string_view>
-#include <vector>
 
 #include "platform/clock.h"
-#include "platform/compose.h"
+#include "platform/frame_pacer.h"
 #include "platform/game_seeds.h"
 #include "platform/key_queue.h"
 #include "platform/platform.h"
@@ -21,12 +20,6 @@
 namespace {
 
 constexpr uint64_t kMicrosPerMilli = 1000;
-// While the program draws for long, the window catches up at least this often.
-constexpr uint64_t kFrameIntervalMicros = 16 * kMicrosPerMilli;
-// The clock is read at every so many screen changes only: drawing changes the screen often.
-constexpr int kChangesPerClockCheck = 16;
-// The text cursor is on, then off, for 16 frames of a 70 Hz VGA each.
-constexpr uint64_t kBlinkHalfPeriodMicros = 229 * kMicrosPerMilli;
 // The last stretch of a wait is spun on the clock, sleeping is not that precise.
 constexpr uint64_t kSpinMicros = 2 * kMicrosPerMilli;
 constexpr int kExitClosed = 0;
@@ -85,7 +78,7 @@ class SdlVideo {
   bool started_ = false;
 };
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public Backend, private FrameSink {
  public:
   // Opens the window, then the speaker unless muted; false, with the reason, without a window.
   bool Open(const MachineOptions& options, std::string& error);
@@ -104,12 +97,9 @@ class SdlBackend final : public Backend {
   void PumpEvents(Activity activity);
   void Handle(const SDL_Event& event, Activity activity);
   void TraceKeyEvent(const SDL_Event& event) const;
-  // Shows the screen if it changed or the cursor blinked since it was last shown.
-  void Refresh();
-  // Is the text cursor on at `now`? Never on the graphics screen.
-  bool CursorOn(uint64_t now) const;
-  // Milliseconds until the cursor next blinks; -1 when there is no cursor.
-  int MillisecondsToBlink(uint64_t now) const;
+  // FrameSink: the paced frames go to the window.
+  void ShowFrame(const uint32_t* argb) override;
+  void ShowFrameRows(const uint32_t* argb, int firstRow, int endRow) override;
   // The window was closed: silence, and the program ends.
   [[noreturn]] void Close(Activity activity);
 
@@ -119,20 +109,15 @@ class SdlBackend final : public Backend {
   SdlSpeaker speaker_;
   KeyTranslator translator_;
   KeyQueue keys_;
-  std::vector<uint32_t> frame_;
+  FramePacer pacer_{screen(), PixelOrder::Argb, *this};
   GameSeeds seeds_{std::nullopt};
-  bool changed_ = true;
-  bool cursorShown_ = false;
-  uint64_t shownAt_ = 0;
-  int changesToClockCheck_ = kChangesPerClockCheck;
 };
 
 bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
   if (!video_.Start(error) || !window_.Open(options.scale, options.fullscreen, error)) return false;
   seeds_ = GameSeeds(options.seed);
-  frame_.assign(kFramePixels, 0);
   SDL_StartTextInput();
-  Refresh();
+  pacer_.Present();
   if (!options.mute) {
     std::string why;
     if (!speaker_.Open(why)) std::fprintf(stderr, "pellarune: no sound: %s\n", why.c_str());
@@ -141,24 +126,21 @@ bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
 }
 
 void SdlBackend::ScreenChanged() {
-  changed_ = true;
-  if (--changesToClockCheck_ > 0) return;
-  changesToClockCheck_ = kChangesPerClockCheck;
-  if (NowMicros() - shownAt_ < kFrameIntervalMicros) return;
+  if (!pacer_.ScreenChanged()) return;
   PumpEvents(Activity::Drawing);
-  Refresh();
+  pacer_.Present();
 }
 
 void SdlBackend::ModeChanged() {
-  changed_ = true;
+  pacer_.ModeChanged();
   PumpEvents(Activity::SwitchingMode);
-  Refresh();
+  pacer_.Present();
 }
 
 uint8_t SdlBackend::NextKeyByte() {
   for (bool blocked = false;; blocked = true) {
     PumpEvents(Activity::ReadingKey);
-    Refresh();
+    pacer_.Present();
     if (!keys_.Empty()) {
       const uint8_t byte = keys_.Pop();
       if (Tracing()) TraceLine("byte %u", byte);
@@ -166,7 +148,7 @@ uint8_t SdlBackend::NextKeyByte() {
     }
     if (Tracing() && !blocked) TraceLine("block");
     SDL_Event event;
-    const int timeout = MillisecondsToBlink(NowMicros());
+    const int timeout = pacer_.MillisecondsToBlink();
     if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
       Handle(event, Activity::ReadingKey);
     }
@@ -179,7 +161,7 @@ void SdlBackend::Wait(uint16_t milliseconds) {
   const uint64_t deadline = began + milliseconds * kMicrosPerMilli;
   for (;;) {
     PumpEvents(Activity::Waiting);
-    Refresh();
+    pacer_.Present();
     const uint64_t now = NowMicros();
     if (now >= deadline) break;
     if (deadline - now <= kSpinMicros) {
@@ -189,7 +171,7 @@ void SdlBackend::Wait(uint16_t milliseconds) {
     }
     // Sleep until the spin begins, or the cursor blinks, or an event comes.
     int timeout = static_cast<int>((deadline - now - kSpinMicros) / kMicrosPerMilli) + 1;
-    if (const int blink = MillisecondsToBlink(now); blink >= 0 && blink < timeout) timeout = blink;
+    if (const int blink = pacer_.MillisecondsToBlink(); blink >= 0 && blink < timeout) timeout = blink;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout)) Handle(event, Activity::Waiting);
   }
@@ -221,34 +203,14 @@ void SdlBackend::Handle(const SDL_Event& event, Activity activity) {
   }
 }
 
-void SdlBackend::Refresh() {
-  const uint64_t now = NowMicros();
-  const bool cursor = CursorOn(now);
-  if (!changed_ && cursor == cursorShown_) return;
-  if (changed_) {
-    ComposeFrame(screen(), cursor, PixelOrder::Argb, frame_.data());
-    window_.Show(frame_.data());
-  } else {
-    // Only the cursor blinked: its text row is all that differs.
-    const FrameRows rows = FrameRowsOfTextRow(screen().cursorRow);
-    ComposeTextRows(screen(), cursor, rows, PixelOrder::Argb, frame_.data());
-    window_.ShowRows(frame_.data(), rows.first, rows.end);
-  }
-  if (Tracing()) {
-    TraceLine("frame %s %s", changed_ ? "full" : "rows", screen().mode == DisplayMode::Text ? "text" : "graphics");
-  }
-  changed_ = false;
-  cursorShown_ = cursor;
-  shownAt_ = now;
+void SdlBackend::ShowFrame(const uint32_t* argb) {
+  window_.Show(argb);
+  if (Tracing()) TraceLine("frame full %s", screen().mode == DisplayMode::Text ? "text" : "graphics");
 }
 
-bool SdlBackend::CursorOn(uint64_t now) const {
-  return screen().mode == DisplayMode::Text && (now / kBlinkHalfPeriodMicros) % 2 == 0;
-}
-
-int SdlBackend::MillisecondsToBlink(uint64_t now) const {
-  if (screen().mode != DisplayMode::Text) return -1;
-  return static_cast<int>((kBlinkHalfPeriodMicros - now % kBlinkHalfPeriodMicros) / kMicrosPerMilli) + 1;
+void SdlBackend::ShowFrameRows(const uint32_t* argb, int firstRow, int endRow) {
+  window_.ShowRows(argb, firstRow, endRow);
+  if (Tracing()) TraceLine("frame rows %s", screen().mode == DisplayMode::Text ? "text" : "graphics");
 }
 
 void SdlBackend::TraceKeyEvent(const SDL_Event& event) const {
