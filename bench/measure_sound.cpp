@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "bench/measure_common.h"
 
@@ -100,11 +101,12 @@ void MeasureSound(const std::string& command) {
     const Trace t = run.Read();
     return t[*FindEvent(t, "tone", *FindEvent(t, "tone", 0, 880), 0)].Number(1);
   }();
-  run.Await([&](const Trace& t) {
-    for (const TraceEvent& event : t) {
-      if (event.what == "audio" && event.Number(0) > melodyEnd) return true;
-    }
-    return false;
+  // The disk driver's file holds what the device has rendered so far, two bytes a sample.
+  const std::string soundFile = run.File("sound.raw");
+  run.Await([&](const Trace&) {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(soundFile, error);
+    return !error && static_cast<int64_t>(bytes / sizeof(int16_t)) > melodyEnd;
   });
   run.Press({keys::kReturn, keys::kReturn}, 0);
   run.Await([](const Trace& t) { return FindEvent(t, "wait", 0, 100).has_value(); });
@@ -116,7 +118,7 @@ void MeasureSound(const std::string& command) {
     return;
   }
   const double rate = static_cast<double>(trace[*speaker].Number(0));
-  const std::string bytes = ReadWholeFile(run.File("sound.raw"));
+  const std::string bytes = ReadWholeFile(soundFile);
   std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
   const std::vector<Stretch> stretches = Sounding(samples);
@@ -144,11 +146,11 @@ void MeasureSound(const std::string& command) {
   // The melody: its notes parted where the pitch changes.
   const Stretch melody = stretches.back();
   const std::vector<Stretch> runs = Runs(samples, melody);
-  const auto nearestNote = [&](Stretch run) {
+  const auto nearestNote = [&](Stretch half) {
     double best = 1e9;
     int hertz = 0;
     for (const Note& note : kMelody) {
-      const double distance = std::abs(static_cast<double>(run.end - run.first) - rate / (2.0 * note.hertz));
+      const double distance = std::abs(static_cast<double>(half.end - half.first) - rate / (2.0 * note.hertz));
       if (distance < best) best = distance, hertz = note.hertz;
     }
     return hertz;
@@ -212,29 +214,25 @@ void MeasureSound(const std::string& command) {
                                       samples.begin() + static_cast<std::ptrdiff_t>(melody.end), int16_t{0})),
             "0 (no gap)", command});
 
-  // ToneOn after silence to the tone's first sample: when the device asked for the buffer that
-  // holds it, plus its place in that buffer. The recording must start exactly at the stamp.
+  // ToneOn after silence to the tone's first sample: how far its stamp lies ahead of the
+  // samples the device had rendered when the command came (the device's buffer in play comes
+  // on top). The recording must start exactly at the stamp.
   std::vector<double> latencies;
   bool atStamps = true;
   size_t stretch = 0;
   int64_t lastHertz = 0;
-  for (size_t i = 0; i < trace.size(); ++i) {
-    if (trace[i].what != "tone") continue;
-    const int64_t hertz = trace[i].Number(0), stamp = trace[i].Number(1);
+  for (const TraceEvent& event : trace) {
+    if (event.what != "tone") continue;
+    const int64_t hertz = event.Number(0), stamp = event.Number(1), rendered = event.Number(2);
     const bool fromSilence = lastHertz == 0 && hertz > 0 && stamp >= 0;
     if (stamp >= 0) lastHertz = hertz;
     if (!fromSilence) continue;
-    for (size_t j = i + 1; j < trace.size(); ++j) {
-      const int64_t first = trace[j].Number(0), count = trace[j].Number(1);
-      if (trace[j].what != "audio" || stamp < first || stamp >= first + count) continue;
-      latencies.push_back(static_cast<double>(trace[j].micros - trace[i].micros) / 1000 + ms(static_cast<double>(stamp - first)));
-      break;
-    }
+    latencies.push_back(ms(static_cast<double>(stamp - rendered)));
     atStamps = atStamps && stretch < stretches.size() && stretches[stretch].first == static_cast<size_t>(stamp);
     ++stretch;
   }
-  PrintRow({"ToneOn to the tone's first sample in the device's buffer, median / max over " +
-                std::to_string(latencies.size()) + " tones" + (atStamps ? "" : " (NOT at their stamps)"),
+  PrintRow({"ToneOn to the tone's first sample rendered, median / max over " + std::to_string(latencies.size()) +
+                " tones" + (atStamps ? "" : " (NOT at their stamps)"),
             Fixed(Quantile(latencies, 0.5), 1) + " ms / " + Fixed(Quantile(latencies, 1), 1) + " ms", "", command});
 }
 

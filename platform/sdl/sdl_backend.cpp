@@ -12,6 +12,7 @@
 #include "platform/game_seeds.h"
 #include "platform/key_queue.h"
 #include "platform/platform.h"
+#include "platform/speaker.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_trace.h"
@@ -89,7 +90,7 @@ class SdlBackend final : public Backend, private FrameSink {
   void ModeChanged() override;
   uint8_t NextKeyByte() override;
   void Wait(uint16_t milliseconds) override;
-  void Tone(uint16_t hertz) override { speaker_.Tone(hertz, NowMicros()); }
+  void Tone(uint16_t hertz) override;
   uint64_t ClockSeed() override { return seeds_.Next(); }
 
  private:
@@ -106,7 +107,8 @@ class SdlBackend final : public Backend, private FrameSink {
   SdlVideo video_;  // first in, last out
   TraceFile trace_;  // open while the window and the speaker may write to it
   SdlWindow window_;
-  SdlSpeaker speaker_;
+  SdlSpeaker device_;
+  Speaker speaker_;
   KeyTranslator translator_;
   KeyQueue keys_;
   FramePacer pacer_{screen(), PixelOrder::Argb, *this};
@@ -120,7 +122,12 @@ bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
   pacer_.Present();
   if (!options.mute) {
     std::string why;
-    if (!speaker_.Open(why)) std::fprintf(stderr, "pellarune: no sound: %s\n", why.c_str());
+    if (device_.Open(why)) {
+      speaker_.Use(&device_);
+      if (Tracing()) TraceLine("speaker %u %u", device_.SampleRate(), device_.BufferSamples());
+    } else {
+      std::fprintf(stderr, "pellarune: no sound: %s\n", why.c_str());
+    }
   }
   return true;
 }
@@ -176,6 +183,17 @@ void SdlBackend::Wait(uint16_t milliseconds) {
     if (SDL_WaitEventTimeout(&event, timeout)) Handle(event, Activity::Waiting);
   }
   speaker_.Waited(milliseconds, began, NowMicros());
+}
+
+void SdlBackend::Tone(uint16_t hertz) {
+  const ToneStamp stamped = speaker_.Tone(hertz, NowMicros());
+  if (!Tracing() || !device_.IsOpen()) return;
+  const auto rendered = static_cast<unsigned long long>(stamped.rendered);
+  if (stamped.stamp) {
+    TraceLine("tone %u %llu %llu", hertz, static_cast<unsigned long long>(*stamped.stamp), rendered);
+  } else {
+    TraceLine("tone %u - %llu%s", hertz, rendered, stamped.refused ? " refused" : "");
+  }
 }
 
 void SdlBackend::PumpEvents(Activity activity) {

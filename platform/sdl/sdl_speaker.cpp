@@ -1,12 +1,10 @@
-// The speaker on SDL audio: opening the device, stamping tones, the audio callback.
+// The sound device on SDL audio: opening it, silencing it, the audio callback.
 #include "platform/sdl/sdl_speaker.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-
-#include "platform/sdl/sdl_trace.h"
 
 namespace {
 
@@ -68,36 +66,13 @@ bool SdlSpeaker::Open(std::string& error) {
   rate_ = static_cast<uint32_t>(obtained.freq);
   bufferSamples_ = obtained.samples;
   synth_ = std::make_unique<ToneSynth>(rate_);
-  scheduler_.emplace(rate_, kLeadBuffers * bufferSamples_);
-  if (Tracing()) TraceLine("speaker %u %u", rate_, bufferSamples_);
   SDL_PauseAudioDevice(device_, 0);
   return true;
-}
-
-void SdlSpeaker::Tone(uint16_t hertz, uint64_t nowMicros) {
-  if (device_ == 0) return;
-  const uint64_t rendered = synth_->Rendered();
-  const auto stamp = scheduler_->Schedule(hertz, nowMicros, rendered);
-  if (stamp) synth_->Push(*stamp, hertz);
-  if (Tracing()) {
-    if (stamp) {
-      TraceLine("tone %u %llu %llu", hertz, static_cast<unsigned long long>(*stamp),
-                static_cast<unsigned long long>(rendered));
-    } else {
-      TraceLine("tone %u - %llu", hertz, static_cast<unsigned long long>(rendered));
-    }
-  }
-}
-
-void SdlSpeaker::Waited(uint16_t milliseconds, uint64_t beganMicros, uint64_t endedMicros) {
-  if (device_ == 0) return;
-  scheduler_->Waited(milliseconds, beganMicros, endedMicros);
 }
 
 void SdlSpeaker::Silence() {
   if (device_ == 0) return;
   synth_->Silence();
-  scheduler_.emplace(rate_, kLeadBuffers * bufferSamples_);
   // Wait for the callback in progress, if any, so that nothing sounds after this returns.
   SDL_LockAudioDevice(device_);
   SDL_UnlockAudioDevice(device_);
@@ -105,9 +80,5 @@ void SdlSpeaker::Silence() {
 
 void SDLCALL SdlSpeaker::Render(void* speaker, Uint8* stream, int bytes) {
   auto& self = *static_cast<SdlSpeaker*>(speaker);
-  if (Tracing()) {
-    TraceLine("audio %llu %d", static_cast<unsigned long long>(self.synth_->Rendered()),
-              bytes / static_cast<int>(sizeof(int16_t)));
-  }
   self.synth_->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
 }

@@ -19,7 +19,7 @@ void TraceLine(const char* format, ...) {
   va_start(values, format);
   std::vsnprintf(line + stamp, sizeof line - stamp, format, values);
   va_end(values);
-  // One call per line: the audio thread writes too, and the stream's lock keeps lines whole.
+  // One call per line, so that a reader never sees half a line as a whole one.
   std::fprintf(trace_detail::file, "%s\n", line);
 }
 

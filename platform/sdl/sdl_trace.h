@@ -14,12 +14,16 @@
 //   frame <full|rows> <text|graphics>  a frame presented in the window (the call returned)
 //   wait <ms>                    the game begins a wait
 //   speaker <rate> <buffer>      the audio device opened: samples a second and a buffer
-//   tone <hertz> <stamp|-> <rendered>  a tone command (0: off) to start at sample <stamp> ("-":
-//                                it changes nothing), given when <rendered> samples were done
-//   audio <first> <count>        the audio device asks for samples [first, first + count)
+//   tone <hertz> <stamp|-> <rendered> [refused]  a tone command (0: off) to start at sample
+//                                <stamp> ("-": it changes nothing), given when <rendered> samples
+//                                were done; "refused": the device's queue was full, and the
+//                                speaker fell silent instead
 //   close <draw|mode|key|wait> <rendered>  the window was closed while the game drew, switched
 //                                the screen mode, read a key or waited; the speaker is silent
 //                                from sample <rendered> on
+//
+// Every line is written on the program's thread: the audio thread writes nothing (a file write
+// there could hold up the sound). What the device rendered is in each tone and close line.
 //
 // Unset, nothing is opened and every trace point costs one test of a null pointer.
 #pragma once

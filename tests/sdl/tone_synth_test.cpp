@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/speaker.h"
 #include "platform/tone_synth.h"
 
 #include "tests/sdl/square_wave.h"
@@ -200,6 +201,46 @@ TEST(ToneScheduler, ChangesThatChangeNothingAreNotStamped) {
   ASSERT_TRUE(scheduler.Schedule(440, kStart, 0));
   EXPECT_EQ(scheduler.Schedule(440, kStart + 1000, 0), std::nullopt);
   EXPECT_TRUE(scheduler.Schedule(0, kStart + 2000, 0));
+}
+
+// --- The speaker over a device --------------------------------------------------------------
+
+// The synthesiser as a device whose buffers a test renders by hand.
+class SynthDevice : public SpeakerDevice {
+ public:
+  static constexpr uint32_t kBuffer = 512;
+  uint32_t SampleRate() const override { return kRate; }
+  uint32_t BufferSamples() const override { return kBuffer; }
+  uint64_t Rendered() const override { return synth.Rendered(); }
+  bool Push(uint64_t stamp, uint16_t hertz) override { return synth.Push(stamp, hertz); }
+  void Silence() override { synth.Silence(); }
+  ToneSynth synth{kRate};
+};
+
+TEST(Speaker, ACommandTheQueueRefusesLeavesNoToneSounding) {
+  // The device stalls while the program changes the pitch a whole queue's worth of times; the
+  // ToneOff that follows finds the queue full. Had it been dropped alone, the last pitch would
+  // sound on for ever.
+  SynthDevice device;
+  Speaker speaker;
+  speaker.Use(&device);
+  uint64_t now = kStart;
+  for (size_t i = 0; i < ToneSynth::kCapacity; ++i) {
+    ASSERT_FALSE(speaker.Tone(i % 2 ? 1320 : 880, now += 10).refused) << i;
+  }
+  const ToneStamp off = speaker.Tone(0, now += 10);
+  EXPECT_TRUE(off.refused);
+  EXPECT_FALSE(speaker.Sounding());
+  const auto samples = RenderAll(device.synth, 20 * SynthDevice::kBuffer, SynthDevice::kBuffer);
+  EXPECT_EQ(std::count(samples.begin(), samples.end(), 0), static_cast<long>(samples.size()));
+
+  // The next tone is stamped afresh, a lead after what the device has rendered, and sounds.
+  const ToneStamp on = speaker.Tone(440, now += 1000);
+  ASSERT_TRUE(on.stamp);
+  EXPECT_EQ(*on.stamp, device.synth.Rendered() + Speaker::kLeadBuffers * SynthDevice::kBuffer);
+  EXPECT_TRUE(speaker.Sounding());
+  const auto later = RenderAll(device.synth, 4 * SynthDevice::kBuffer, SynthDevice::kBuffer);
+  EXPECT_GT(std::count_if(later.begin(), later.end(), [](int16_t s) { return s != 0; }), 0);
 }
 
 }  // namespace
