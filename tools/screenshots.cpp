@@ -19,33 +19,25 @@ namespace {
 
 constexpr uint64_t kSeed = 1994;  // fixed, so the pictures stay the same from build to build
 
+// Writes the frame as an 8-bit RGB PNG, with libpng's simplified interface (no setjmp).
 bool WritePng(const std::string& path, const std::vector<uint32_t>& argb) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
+  constexpr int kChannels = 3;
+  std::vector<png_byte> rgb(static_cast<size_t>(kFramePixels) * kChannels);
+  for (int i = 0; i < kFramePixels; ++i) {
+    const uint32_t pixel = argb[i];
+    rgb[i * kChannels] = (pixel >> 16) & 0xFF;
+    rgb[i * kChannels + 1] = (pixel >> 8) & 0xFF;
+    rgb[i * kChannels + 2] = pixel & 0xFF;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, kFrameWidth, kFrameHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(kFrameWidth * 3);
-  for (int y = 0; y < kFrameHeight; ++y) {
-    for (int x = 0; x < kFrameWidth; ++x) {
-      const uint32_t pixel = argb[y * kFrameWidth + x];
-      row[x * 3] = (pixel >> 16) & 0xFF;
-      row[x * 3 + 1] = (pixel >> 8) & 0xFF;
-      row[x * 3 + 2] = pixel & 0xFF;
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kFrameWidth;
+  image.height = kFrameHeight;
+  image.format = PNG_FORMAT_RGB;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kFrameWidth * kChannels, nullptr);
+  if (!written) std::fprintf(stderr, "pellarune_screenshots: %s\n", image.message);
+  png_image_free(&image);
+  return written;
 }
 
 struct Shot {

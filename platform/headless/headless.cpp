@@ -2,7 +2,8 @@
 #include "platform/headless/headless.h"
 
 namespace {
-// Room reserved up front so that recording never allocates while a game runs.
+// Room reserved up front so that recording does not allocate while a game runs; a longer
+// record grows.
 constexpr size_t kRecordReserve = 1 << 16;
 }  // namespace
 
@@ -39,15 +40,13 @@ void HeadlessBackend::Wait(uint16_t milliseconds) {
 
 void HeadlessBackend::Tone(uint16_t hertz) {
   if (hertz == toneHertz_) return;
-  if (toneHertz_ != 0 && tones_.size() < tones_.capacity()) {
-    tones_.push_back(ToneRecord{toneHertz_, toneStartMs_, nowMs_ - toneStartMs_});
-  }
+  if (toneHertz_ != 0) tones_.push_back(ToneRecord{toneHertz_, toneStartMs_, nowMs_ - toneStartMs_});
   toneHertz_ = hertz;
   toneStartMs_ = nowMs_;
 }
 
 uint16_t HeadlessBackend::DrawRandom(uint16_t n) {
-  if (randomBounds_.size() < randomBounds_.capacity()) randomBounds_.push_back(n);
+  randomBounds_.push_back(n);
   if (scriptedNext_ < scriptedRandom.size()) return scriptedRandom[scriptedNext_++] % n;
   return Backend::DrawRandom(n);
 }

@@ -85,6 +85,23 @@ TEST_F(ConsoleTest, TonesAreRecordedOnTheVirtualClockAndVeryLowOnesDoNothing) {
   EXPECT_FALSE(machine.toneSounding());
 }
 
+// A long run keeps every record: none stops at the room reserved up front.
+TEST_F(ConsoleTest, TheRecordsKeepEveryEntryOfALongRun) {
+  constexpr size_t kEntries = (1 << 16) + 100;
+  machine.recordDrawing = true;
+  for (size_t i = 0; i < kEntries; ++i) {
+    ToneOn(440);
+    WaitMilliseconds(1);
+    ToneOff();
+    RandomBelow(3);
+    PlotPixel(1, 1, 15);
+  }
+  ASSERT_EQ(machine.tones().size(), kEntries);
+  EXPECT_EQ(machine.tones().back(), (ToneRecord{440, kEntries - 1, 1}));
+  EXPECT_EQ(machine.randomBounds().size(), kEntries);
+  EXPECT_EQ(machine.drawCalls.size(), kEntries);
+}
+
 TEST_F(ConsoleTest, RandomNumbersAreUniformAndASeedReplaysThem) {
   machine.seed = 42;
   SeedRandomFromClock();
