@@ -1,22 +1,12 @@
 // The SDL2 machine: the window shows the Screen, the keyboard fills the key queue, the
 // speaker sounds, and every wait keeps the window alive.
-#include "platform/machine.h"
-
-#include <SDL.h>
+#include "platform/sdl/sdl_backend.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/frame_pacer.h"
-#include "platform/game_seeds.h"
-#include "platform/key_queue.h"
+#include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/speaker.h"
-#include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_speaker.h"
-#include "platform/sdl/sdl_trace.h"
-#include "platform/sdl/sdl_window.h"
 
 namespace {
 
@@ -25,9 +15,8 @@ constexpr uint64_t kMicrosPerMilli = 1000;
 constexpr uint64_t kSpinMicros = 2 * kMicrosPerMilli;
 constexpr int kExitClosed = 0;
 
-// What the program was doing when it looked at the window's events (for the trace).
-enum class Activity { Drawing, SwitchingMode, ReadingKey, Waiting };
-const char* NameOf(Activity activity) {
+const char* NameOf(SdlBackend::Activity activity) {
+  using Activity = SdlBackend::Activity;
   switch (activity) {
     case Activity::Drawing:
       return "draw";
@@ -51,69 +40,26 @@ bool InvisibleDriverPickedAlone() {
   return !asked || std::string_view(asked).find(name) == std::string_view::npos;
 }
 
-// SDL's video and events, for the backend's lifetime.
-class SdlVideo {
- public:
-  SdlVideo() = default;
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
-  ~SdlVideo() {
-    if (started_) SDL_Quit();
+}  // namespace
+
+SdlVideo::~SdlVideo() {
+  if (started_) SDL_Quit();
+}
+
+bool SdlVideo::Start(std::string& error) {
+  // Nothing here uses joysticks or sensors: without them, waiting for events sleeps.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
   }
-  bool Start(std::string& error) {
-    // Nothing here uses joysticks or sensors: without them, waiting for events sleeps.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return false;
-    }
-    started_ = true;
-    if (InvisibleDriverPickedAlone()) {
-      error = "no display (the only video driver left was '" + std::string(SDL_GetCurrentVideoDriver()) + "')";
-      return false;
-    }
-    return true;
+  started_ = true;
+  if (InvisibleDriverPickedAlone()) {
+    error = "no display (the only video driver left was '" + std::string(SDL_GetCurrentVideoDriver()) + "')";
+    return false;
   }
-
- private:
-  bool started_ = false;
-};
-
-class SdlBackend final : public Backend, private FrameSink {
- public:
-  // Opens the window, then the speaker unless muted; false, with the reason, without a window.
-  bool Open(const MachineOptions& options, std::string& error);
-
-  bool DisplayUsable() override { return window_.IsOpen(); }
-  bool OpenGraphicsScreen() override { return window_.IsOpen(); }
-  void ScreenChanged() override;
-  void ModeChanged() override;
-  uint8_t NextKeyByte() override;
-  void Wait(uint16_t milliseconds) override;
-  void Tone(uint16_t hertz) override;
-  uint64_t ClockSeed() override { return seeds_.Next(); }
-
- private:
-  // Handles every event waiting.
-  void PumpEvents(Activity activity);
-  void Handle(const SDL_Event& event, Activity activity);
-  void TraceKeyEvent(const SDL_Event& event) const;
-  // FrameSink: the paced frames go to the window.
-  void ShowFrame(const uint32_t* argb) override;
-  void ShowFrameRows(const uint32_t* argb, int firstRow, int endRow) override;
-  // The window was closed: silence, and the program ends.
-  [[noreturn]] void Close(Activity activity);
-
-  SdlVideo video_;  // first in, last out
-  TraceFile trace_;  // open while the window and the speaker may write to it
-  SdlWindow window_;
-  SdlSpeaker device_;
-  Speaker speaker_;
-  KeyTranslator translator_;
-  KeyQueue keys_;
-  FramePacer pacer_{screen(), PixelOrder::Argb, *this};
-  GameSeeds seeds_{std::nullopt};
-};
+  return true;
+}
 
 bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
   if (!video_.Start(error) || !window_.Open(options.scale, options.fullscreen, error)) return false;
@@ -244,8 +190,6 @@ void SdlBackend::Close(Activity activity) {
   if (Tracing()) TraceLine("close %s %llu", NameOf(activity), static_cast<unsigned long long>(speaker_.Rendered()));
   throw ProgramExit{kExitClosed};
 }
-
-}  // namespace
 
 std::unique_ptr<Backend> OpenMachine(const MachineOptions& options, std::string& error) {
   auto backend = std::make_unique<SdlBackend>();

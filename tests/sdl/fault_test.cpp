@@ -24,7 +24,7 @@ constexpr uint64_t kSeed = 11;
 // As in the speaker test: the disk driver then takes the samples at about the pace of a device.
 constexpr char kDiskDelayMs[] = "11";
 constexpr int kMiniGame = 2, kMaxiGame = 3, kHelp = 1, kQuit = 8;  // their F keys
-constexpr int64_t kF1Scan = 59, kF2Scan = 60, kLeftScan = 75, kReturnByte = 13;
+constexpr int64_t kF1Scan = 59, kLeftScan = 75, kReturnByte = 13;
 
 using Frames = std::vector<std::vector<uint32_t>>;
 
@@ -156,30 +156,6 @@ std::function<bool(RealProgram&)> TypeAndPause(std::function<std::vector<Key>()>
 
 std::vector<Key> WinningMiniGame() { return Joined({keys::Function(kMiniGame)}, WinningMiniKeys()); }
 
-// The board takes about a millisecond to draw, so the program is let run in slices of some
-// microseconds after F2, and paused between them, until the trace shows the graphics screen
-// switched on and the board not yet finished. The window then catches up on its events in the
-// middle of the drawing, as it does on a slow machine, once a frame is 16 ms overdue.
-bool PauseWhileTheBoardIsDrawn(RealProgram& base) {
-  auto& test = static_cast<ClosedWindow&>(base);
-  constexpr auto kSlice = std::chrono::microseconds(40);
-  constexpr int kSlices = 20000;
-  if (!test.game().Pause() || !test.Type({keys::Function(kMiniGame)})) return false;
-  for (int slice = 0; slice < kSlices; ++slice) {
-    test.game().Resume();
-    const auto until = std::chrono::steady_clock::now() + kSlice;
-    while (std::chrono::steady_clock::now() < until) {
-    }
-    if (!test.game().Pause()) return false;
-    const Trace trace = test.Now();
-    const auto started = FindEvent(trace, "byte", 0, kF2Scan);
-    if (!started) continue;
-    if (FindEvent(trace, "block", *started)) return false;  // drawn already
-    if (FindEvent(trace, "frame", *started)) return true;   // the graphics screen is up
-  }
-  return false;
-}
-
 bool InTheMelody(const Trace& trace) {
   const auto first = FindEvent(trace, "tone", 0, 880);
   return first && FindEvent(trace, "tone", *first, 1320) && !FindEvent(trace, "tone", *first, 0);
@@ -207,12 +183,13 @@ bool PauseBeforeTheMenu(RealProgram& base) {
   return true;
 }
 
+// The close while the board is being drawn is driven from inside the program's event path, in
+// close_while_drawing_test.cpp: from outside, that moment cannot be met every time.
 const CloseCase kCloseCases[] = {
     {"Menu", PauseNow, "key", false},
     {"Help", TypeAndPause([] { return std::vector<Key>{keys::Function(kHelp)}; },
                           [](const Trace& t) { return BlockedAfter(t, "byte", kF1Scan); }),
      "key", false},
-    {"BoardBeingDrawn", PauseWhileTheBoardIsDrawn, "draw", false},
     {"Play", TypeAndPause([] { return std::vector<Key>{keys::Function(kMiniGame), keys::kLeft}; },
                           [](const Trace& t) { return BlockedAfter(t, "byte", kLeftScan); }),
      "key", false},
@@ -250,12 +227,6 @@ TEST_P(ClosedWindow, EndsTheProgramAtOnceWithCode0AndTheSpeakerSilent) {
   }
   ASSERT_LT(attempt, kAttempts) << "the close was never seen in the state";
   RecordProperty("attempts", attempt + 1);
-  if (std::string(state.name) == "BoardBeingDrawn") {
-    // The F2 that started the board is the last key read, and the board was never finished.
-    EXPECT_EQ(LastEvent(trace, "byte", kF2Scan), FindEvent(trace, "byte", 0, kF2Scan));
-    EXPECT_FALSE(FindEvent(trace, "block", *FindEvent(trace, "byte", 0, kF2Scan)));
-  }
-
   // Whatever the device rendered after the close is silence, and the process, device and all,
   // is gone. Where a tone sounded, it sounded up to the close.
   const std::vector<int16_t> sound = Sound();
