@@ -33,6 +33,8 @@ class SdlVideo {
   bool started_ = false;
 };
 
+// The machine itself. OpenMachine opens one for the program; it is declared here so that a test
+// can open one in its own process and follow it from inside (see the frame clock).
 class SdlBackend : public Backend, private FrameSink {
  public:
   // What the program was doing when it looked at the window's events (for the trace).
