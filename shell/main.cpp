@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
           kUsage);
       return 0;
     case CommandLine::Action::ShowVersion:
-      std::printf("pellarune 1.0\n");
+      std::printf("pellarune %s\n", PELLARUNE_VERSION);
       return 0;
     case CommandLine::Action::Play:
       break;

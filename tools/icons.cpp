@@ -1,0 +1,205 @@
+// Draws the desktop icons with the game's own stone drawing on the headless machine.
+//
+// Usage: pellarune_icons DIRECTORY. Writes <N>.png for every icon size N: a small triangle
+// board of Maxi stones (three corner stones, stones in all four colours, the gap under the
+// white cursor), transparent around the board, scaled to N pixels with nearest-pixel scaling.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "draw/stones.h"
+#include "rules/board.h"
+#include "rules/geometry.h"
+#include "platform/compose.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+// One icon: its width and height in pixels and the triangles along a side of its board.
+struct IconSize {
+  int pixels;
+  int sides;
+};
+constexpr IconSize kIconSizes[] = {{16, 2}, {32, 2}, {48, 2}, {64, 3}, {128, 3}, {256, 3}};
+
+// Free pixels left at least on each side of the board.
+constexpr int kMargin = 1;
+
+// Where the small board lies on the graphics screen: the left end of its base and the base's y.
+constexpr int kBoardLeft = 20;
+constexpr int kBoardBase = 400;
+
+// The four stone colours in the order the cells take them, after the corners.
+constexpr StoneColour kStonePattern[] = {kGreen, kRed, kYellow, kBlue};
+
+// A cell of the small board: row 0 is the bottom, `index` counts the row's triangles from the
+// left (even: Up, odd: Down).
+struct IconCell {
+  int row;
+  int index;
+  int16_t x;
+  int16_t y;
+  bool up;
+};
+
+std::vector<IconCell> CellsOfBoard(int sides) {
+  const BoardGeometry& maxi = GeometryOf(kMaxi);
+  std::vector<IconCell> cells;
+  for (int row = 0; row < sides; ++row) {
+    const int triangles = 2 * (sides - row) - 1;
+    for (int index = 0; index < triangles; ++index) {
+      const int x = kBoardLeft + maxi.halfWidth * (row + index + 1);
+      const int y = kBoardBase - maxi.halfHeight - maxi.rowHeight * row;
+      cells.push_back({row, index, static_cast<int16_t>(x), static_cast<int16_t>(y), index % 2 == 0});
+    }
+  }
+  return cells;
+}
+
+// The colour of each cell: red, blue and yellow in the three corners, the gap in the middle of
+// the bottom row (its Down cell nearest the middle), the four colours in turn elsewhere.
+StoneColour ColourOfCell(const IconCell& cell, int sides) {
+  const int lastIndex = 2 * (sides - cell.row) - 2;
+  if (cell.row == 0 && cell.index == 0) return kRed;
+  if (cell.row == 0 && cell.index == lastIndex) return kBlue;
+  if (cell.row == sides - 1) return kYellow;
+  const int middle = sides - 1;
+  if (cell.row == 0 && cell.index == (middle % 2 == 1 ? middle : middle - 1)) return kGapColour;
+  return kStonePattern[(cell.index + 3 * cell.row) % 4];
+}
+
+void DrawStone(const IconCell& cell, uint8_t colour) {
+  if (cell.up) {
+    DrawUpStone(cell.x, cell.y, colour, kMaxi);
+  } else {
+    DrawDownStone(cell.x, cell.y, colour, kMaxi);
+  }
+}
+
+void DrawOutline(const IconCell& cell, uint8_t colour) {
+  if (cell.up) {
+    DrawUpOutline(cell.x, cell.y, colour, kMaxi);
+  } else {
+    DrawDownOutline(cell.x, cell.y, colour, kMaxi);
+  }
+}
+
+constexpr size_t kBytesPerPixel = 4;
+constexpr uint8_t kOpaque = 0xFF;
+
+// The board in RGBA, cropped to its outline; outside the board is transparent.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // R, G, B, A bytes per pixel, row by row
+};
+
+Picture DrawBoard(int sides) {
+  const std::vector<IconCell> cells = CellsOfBoard(sides);
+
+  // Which pixels belong to the board: on each pixel row, from the first to the last pixel of
+  // the cells' outlines drawn in white (the board is a triangle, so nothing lies between
+  // that is not the board).
+  HeadlessBackend shape;
+  UsePlatform(shape);
+  for (const IconCell& cell : cells) DrawOutline(cell, kWhite);
+  const Screen outlines = shape.screen();
+
+  // The board as the game draws it: stones on black, the cursor's white outline on the gap.
+  HeadlessBackend machine;
+  UsePlatform(machine);
+  for (const IconCell& cell : cells) {
+    const StoneColour colour = ColourOfCell(cell, sides);
+    if (colour != kGapColour) DrawStone(cell, ScreenColourOf(colour));
+  }
+  for (const IconCell& cell : cells) {
+    if (ColourOfCell(cell, sides) == kGapColour) DrawOutline(cell, kWhite);
+  }
+  const Screen& screen = machine.screen();
+
+  const BoardGeometry& maxi = GeometryOf(kMaxi);
+  const int left = kBoardLeft;
+  const int top = kBoardBase - maxi.rowHeight * sides;
+  Picture picture;
+  picture.width = 2 * maxi.halfWidth * sides + 1;
+  picture.height = maxi.rowHeight * sides + 1;
+  picture.rgba.assign(kBytesPerPixel * picture.width * picture.height, 0);  // transparent
+  for (int y = 0; y < picture.height; ++y) {
+    const int screenY = top + y;
+    int first = picture.width;
+    int last = -1;
+    for (int x = 0; x < picture.width; ++x) {
+      if (outlines.Pixel(left + x, screenY) != kBlack) {
+        first = std::min(first, x);
+        last = x;
+      }
+    }
+    for (int x = first; x <= last; ++x) {
+      const uint32_t argb = kVgaPalette[screen.Pixel(left + x, screenY)];
+      uint8_t* pixel = &picture.rgba[kBytesPerPixel * (static_cast<size_t>(y) * picture.width + x)];
+      pixel[0] = static_cast<uint8_t>(argb >> 16);
+      pixel[1] = static_cast<uint8_t>(argb >> 8);
+      pixel[2] = static_cast<uint8_t>(argb);
+      pixel[3] = kOpaque;
+    }
+  }
+  return picture;
+}
+
+// The picture scaled by nearest pixel to fit `pixels` less the margins, centred on a
+// transparent square: a whole multiple where it fits, so that every pixel stays a square.
+std::vector<uint8_t> FitIcon(const Picture& picture, int pixels) {
+  const int room = pixels - 2 * kMargin;
+  const int whole = room / picture.width;
+  const double scale = whole >= 1 ? whole : static_cast<double>(room) / picture.width;
+  const int width = static_cast<int>(picture.width * scale);
+  const int height = static_cast<int>(picture.height * scale);
+  const int left = (pixels - width) / 2;
+  const int top = (pixels - height) / 2;
+  std::vector<uint8_t> icon(kBytesPerPixel * pixels * pixels, 0);
+  for (int y = 0; y < height; ++y) {
+    const int fromY = std::min(picture.height - 1, static_cast<int>(y / scale));
+    for (int x = 0; x < width; ++x) {
+      const int fromX = std::min(picture.width - 1, static_cast<int>(x / scale));
+      const size_t to = kBytesPerPixel * (static_cast<size_t>(top + y) * pixels + left + x);
+      const size_t from = kBytesPerPixel * (static_cast<size_t>(fromY) * picture.width + fromX);
+      std::copy_n(&picture.rgba[from], kBytesPerPixel, &icon[to]);
+    }
+  }
+  return icon;
+}
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(pixels);
+  image.height = static_cast<png_uint_32>(pixels);
+  image.format = PNG_FORMAT_RGBA;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+  if (!written) std::fprintf(stderr, "pellarune_icons: %s\n", image.message);
+  png_image_free(&image);
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: pellarune_icons DIRECTORY\n");
+    return 2;
+  }
+  const std::string directory = argv[1];
+  for (const IconSize& size : kIconSizes) {
+    const Picture board = DrawBoard(size.sides);
+    const std::string path = directory + "/" + std::to_string(size.pixels) + ".png";
+    if (!WritePng(path, FitIcon(board, size.pixels), size.pixels)) {
+      std::fprintf(stderr, "pellarune_icons: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
