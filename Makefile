@@ -11,15 +11,15 @@ GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # The test builds fail on any compiler warning.
 STRICT = -DPELLARUNE_WERROR=ON
 
-.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots clean
+.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots deb check-package clean
 
 # Builds the game alone and starts it.
 run: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target pellarune
 	./$(BUILD)/pellarune
 
-# Every test: the normal build's full suite, the sanitizer build, a minute of fuzzing.
-test: build sanitize fuzz-smoke
+# Every test: the normal build's full suite, the sanitizer build, a minute of fuzzing, the package.
+test: build sanitize fuzz-smoke check-package
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The fast suites, for the edit-compile-test loop: no window, no valgrind, no fuzzing.
@@ -69,5 +69,13 @@ bench: deps-test
 screenshots: build
 	./$(BUILD)/tools/pellarune_screenshots docs
 
+# The Debian package, built by Debian's own tools from a copy of the tree, into build-deb/.
+deb: deps-test
+	./tools/build-deb build-deb
+
+# The package checked by lintian, the validators, man and a short run of the unpacked game.
+check-package: deb
+	./tools/check-package build-deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) build-deb
