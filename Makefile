@@ -11,7 +11,7 @@ GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # The test builds fail on any compiler warning.
 STRICT = -DPELLARUNE_WERROR=ON
 
-.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots deb check-package clean
+.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots deb check-package install clean
 
 # Builds the game alone and starts it.
 run: deps-run configure
@@ -77,5 +77,15 @@ deb: deps-test
 check-package: deb
 	./tools/check-package build-deb
 
+# Installs the game, its desktop entry, icons, AppStream metadata, manual page and documents
+# under PREFIX (DESTDIR honoured), from a build of its own.
+PREFIX ?= /usr/local
+INSTALL_BUILD ?= build-install
+install: deps-run
+	@cmake -S . -B $(INSTALL_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DPELLARUNE_TESTS=OFF >/dev/null
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	cmake --install $(INSTALL_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) build-deb
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(INSTALL_BUILD) build-deb
