@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ StoneColour ColourOfCell(const IconCell& cell, int sides) {
   if (cell.row == sides - 1) return kYellow;
   const int middle = sides - 1;
   if (cell.row == 0 && cell.index == (middle % 2 == 1 ? middle : middle - 1)) return kGapColour;
-  return kStonePattern[(cell.index + 3 * cell.row) % 4];
+  return kStonePattern[(cell.index + 3 * cell.row) % std::size(kStonePattern)];
 }
 
 void DrawStone(const IconCell& cell, uint8_t colour) {
