@@ -25,7 +25,7 @@ struct IconSize {
   int pixels;
   int sides;
 };
-constexpr IconSize kIconSizes[] = {{16, 2}, {32, 2}, {48, 2}, {64, 3}, {128, 3}, {256, 3}};
+constexpr IconSize kIconSizes[] = {{16, 2}, {32, 2}, {48, 3}, {64, 3}, {128, 3}, {256, 3}};
 
 // Free pixels left at least on each side of the board.
 constexpr int kMargin = 1;
