@@ -1,12 +1,13 @@
 // Draws the desktop icons with the game's own stone drawing on the headless machine.
 //
-// Usage: pellarune_icons DIRECTORY. Writes <N>.png for every icon size N: a small triangle
+// Usage: pellarune_icons DIRECTORY N... Writes <N>.png for every icon size N: a small triangle
 // board of Maxi stones (three corner stones, stones in all four colours, the gap under the
 // white cursor), transparent around the board, scaled to N pixels with nearest-pixel scaling.
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,12 +21,21 @@
 
 namespace {
 
-// One icon: its width and height in pixels and the triangles along a side of its board.
-struct IconSize {
-  int pixels;
+// The board of an icon: the triangles along its side, by the icon's size. Below 48 pixels three
+// a side would leave stones of a pixel or two, so the small icons show two a side.
+struct BoardOfIcon {
+  int fromPixels;
   int sides;
 };
-constexpr IconSize kIconSizes[] = {{16, 2}, {32, 2}, {48, 3}, {64, 3}, {128, 3}, {256, 3}};
+constexpr BoardOfIcon kBoardsOfIcons[] = {{48, 3}, {1, 2}};
+constexpr int kLargestIcon = 1024;
+
+int SidesOfIcon(int pixels) {
+  for (const BoardOfIcon& board : kBoardsOfIcons) {
+    if (pixels >= board.fromPixels) return board.sides;
+  }
+  return kBoardsOfIcons[std::size(kBoardsOfIcons) - 1].sides;
+}
 
 // Free pixels left at least on each side of the board.
 constexpr int kMargin = 1;
@@ -189,15 +199,20 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int pix
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: pellarune_icons DIRECTORY\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: pellarune_icons DIRECTORY N...\n");
     return 2;
   }
   const std::string directory = argv[1];
-  for (const IconSize& size : kIconSizes) {
-    const Picture board = DrawBoard(size.sides);
-    const std::string path = directory + "/" + std::to_string(size.pixels) + ".png";
-    if (!WritePng(path, FitIcon(board, size.pixels), size.pixels)) {
+  for (int i = 2; i < argc; ++i) {
+    const int pixels = std::atoi(argv[i]);
+    if (pixels < 1 || pixels > kLargestIcon) {
+      std::fprintf(stderr, "pellarune_icons: an icon size is 1 to %d pixels, not '%s'\n", kLargestIcon, argv[i]);
+      return 2;
+    }
+    const Picture board = DrawBoard(SidesOfIcon(pixels));
+    const std::string path = directory + "/" + std::to_string(pixels) + ".png";
+    if (!WritePng(path, FitIcon(board, pixels), pixels)) {
       std::fprintf(stderr, "pellarune_icons: cannot write %s\n", path.c_str());
       return 1;
     }
