@@ -15,14 +15,14 @@
 #include "platform/headless/headless.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
 constexpr uint8_t kRefusedUp = 'H';  // Up at the Mini start cell is refused
 constexpr int kKeysPerRun = 1000;
 
-void OpenScreen(HeadlessBackend& machine) {
-  UsePlatform(machine);
+void OpenScreen() {
   int16_t driver = kDisplayVga, mode = kModeVgaHigh;
   OpenGraphics(driver, mode);
 }
@@ -30,7 +30,8 @@ void OpenScreen(HeadlessBackend& machine) {
 // A Maxi DoubleSided game start: title, both grids, corners, front and back boards.
 void MaxiDoubleSidedStart(benchmark::State& state) {
   HeadlessBackend machine;
-  OpenScreen(machine);
+  InstalledPlatform installed(machine);
+  OpenScreen();
   static GameState game;
   game.DoubleSidedFlag = 1;
   for (auto _ : state) {
@@ -49,7 +50,8 @@ BENCHMARK(MaxiDoubleSidedStart)->Unit(benchmark::kMillisecond);
 // One DoubleSided Maxi tip and the win test that follows it, tipping one stone to and fro.
 void TipWithWinTest(benchmark::State& state) {
   HeadlessBackend machine;
-  OpenScreen(machine);
+  InstalledPlatform installed(machine);
+  OpenScreen();
   static GameState game;
   game.DoubleSidedFlag = 1;
   ChooseCorners(game, kMaxi);
@@ -72,7 +74,8 @@ BENCHMARK(TipWithWinTest)->Unit(benchmark::kMicrosecond);
 // Refused moves through the whole play loop: key read, dispatch, beep, win test, Esc test.
 void RefusedMoveWithBeep(benchmark::State& state) {
   HeadlessBackend machine;
-  OpenScreen(machine);
+  InstalledPlatform installed(machine);
+  OpenScreen();
   static GameState game;
   ChooseCorners(game, kMini);
   GenerateFrontBoard(game, kMini);
@@ -93,7 +96,8 @@ BENCHMARK(RefusedMoveWithBeep)->Unit(benchmark::kMillisecond);
 
 void Wipe(benchmark::State& state) {
   HeadlessBackend machine;
-  OpenScreen(machine);
+  InstalledPlatform installed(machine);
+  OpenScreen();
   for (auto _ : state) {
     WipeScreen();
     benchmark::DoNotOptimize(machine.screen().pixels.data());
@@ -104,7 +108,8 @@ BENCHMARK(Wipe)->Unit(benchmark::kMicrosecond);
 // The 640 x 480 screen turned into the window's pixels (the graphics screen, then text mode).
 void ComposeWindowFrame(benchmark::State& state) {
   HeadlessBackend machine;
-  OpenScreen(machine);
+  InstalledPlatform installed(machine);
+  OpenScreen();
   static GameState game;
   ChooseCorners(game, kMaxi);
   GenerateFrontBoard(game, kMaxi);

@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "shell/menu.h"
 #include "tests/support/board_invariants.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr uint16_t kLastGameKey = kScanF5;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessBackend machine;
-  UsePlatform(machine);
+  InstalledPlatform installed(machine);
   // The first bytes pick the boards, the rest are what the player types.
   uint64_t seed = 0;
   const size_t seedBytes = size < sizeof seed ? size : sizeof seed;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/backend.h"
 #include "platform/stroke_font.h"
@@ -22,8 +23,15 @@ constexpr int kExitNoGraphics = 1;
 // Shown on the text screen when a game starts without a graphics screen (code page 437).
 constexpr std::string_view kNoGraphicsMessage = "Grafik-Fehler: kein 640x480-Bildschirm";
 
-Backend& Machine() { return *g_backend; }
-Screen& TheScreen() { return g_backend->screen(); }
+// The installed backend; with none, nothing sensible can happen: the program ends loudly.
+Backend& Machine() {
+  if (!g_backend) {
+    std::fprintf(stderr, "pellarune: a platform operation with no backend installed\n");
+    std::abort();
+  }
+  return *g_backend;
+}
+Screen& TheScreen() { return Machine().screen(); }
 
 TextCell& CellAt(Screen& screen, int column, int row) {
   return screen.cells[(row - 1) * kTextColumns + (column - 1)];
@@ -33,6 +41,11 @@ TextCell& CellAt(Screen& screen, int column, int row) {
 
 void UsePlatform(Backend& backend) {
   g_backend = &backend;
+  g_graphicsOpen = false;
+}
+
+void UseNoPlatform() {
+  g_backend = nullptr;
   g_graphicsOpen = false;
 }
 

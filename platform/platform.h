@@ -9,8 +9,11 @@
 
 class Backend;
 
-// Installs the backend that every operation below acts on. The backend outlives its use.
+// Installs the backend that every operation below acts on, until UseNoPlatform or another
+// UsePlatform. The backend must outlive its use.
 void UsePlatform(Backend& backend);
+// Uninstalls the backend: every operation below then ends the program with a message.
+void UseNoPlatform();
 
 // Thrown by the platform to end the program at once (window closed, no graphics at a game
 // start, headless key script used up). Caught only by the program's entry.

@@ -6,6 +6,7 @@
 #include "game/corners.h"
 #include "rules/geometry.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(CornersSeeding, LaterDrawsFollowTheClockSeed) {
   const auto drawsAfterCorners = [](uint64_t clock) {
     HeadlessBackend machine;
     machine.seed = clock;
-    UsePlatform(machine);
+    InstalledPlatform installed(machine);
     GameState game;
     ChooseCorners(game, kMini);
     std::vector<uint16_t> draws;

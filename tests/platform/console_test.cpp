@@ -6,6 +6,7 @@
 
 #include "platform/random.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(ConsoleTest, RandomNumbersAreUniformAndASeedReplaysThem) {
 
   HeadlessBackend replay;
   replay.seed = 42;
-  UsePlatform(replay);
+  InstalledPlatform installedReplay(replay);
   SeedRandomFromClock();
   std::vector<uint16_t> again;
   for (int i = 0; i < 100; ++i) again.push_back(RandomBelow(4));

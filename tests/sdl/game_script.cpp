@@ -13,6 +13,7 @@
 #include "platform/compose.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "tests/support/installed_platform.h"
 
 std::vector<std::string> KeyNames(const std::vector<Key>& presses) {
   std::vector<std::string> names;
@@ -34,7 +35,7 @@ std::vector<Key> Joined(std::vector<Key> first, const std::vector<Key>& more) {
 HeadlessEnd RunUntilKeysRunOut(uint64_t seed, const std::vector<uint8_t>& typed) {
   HeadlessBackend machine;
   machine.seed = seed;
-  UsePlatform(machine);
+  InstalledPlatform installed(machine);
   for (uint8_t byte : typed) machine.TypeKey(byte);
   HeadlessEnd end;
   RunPellarune(end.game);

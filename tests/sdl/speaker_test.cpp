@@ -2,10 +2,14 @@
 // device have the asked pitch and length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -14,6 +18,7 @@
 #include "tests/sdl/x_display.h"
 
 #include "tests/sdl/square_wave.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -24,6 +29,8 @@ constexpr int kRate = 48000;
 // as a real device may be, and the tones are stamped well ahead of it.
 constexpr char kDiskDelayMs[] = "11";
 constexpr int kSamplesPerMs = kRate / 1000;
+// The buffer the speaker asks the disk driver for, which takes it as it is.
+constexpr std::ptrdiff_t kBufferSamples = 512;
 
 class SpeakerTest : public ::testing::Test {
  protected:
@@ -37,22 +44,41 @@ class SpeakerTest : public ::testing::Test {
     options.scale = 1;
     machine_ = OpenMachine(options, error);
     ASSERT_TRUE(machine_) << error;
-    UsePlatform(*machine_);
+    installed_.emplace(*machine_);
   }
 
   // Closes the device once the sound has reached the file; returns its samples.
   std::vector<int16_t> Recorded() {
-    WaitMilliseconds(300);  // the disk driver writes at about the pace of real time
+    // The disk driver writes at about the pace of real time: the sound is all there once the
+    // file goes on with a whole buffer of silence after it.
+    constexpr auto kRecordTimeout = 10s;
+    constexpr auto kPollInterval = 5ms;
+    const auto deadline = std::chrono::steady_clock::now() + kRecordTimeout;
+    while (!SilentBufferAfterSound(Samples()) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(kPollInterval);
+    }
+    installed_.reset();
     machine_.reset();
+    return Samples();
+  }
+
+  std::vector<int16_t> Samples() const {
     const std::string bytes = ReadWholeFile(file_);
     std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
     return samples;
   }
 
+  // Is there sound, and a device buffer's worth of silence after its last sample?
+  static bool SilentBufferAfterSound(const std::vector<int16_t>& samples) {
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t s) { return s != 0; });
+    return last != samples.rend() && last - samples.rbegin() >= kBufferSamples;
+  }
+
   TemporaryDirectory directory_;
   std::string file_ = directory_.File("speaker.raw");
   std::unique_ptr<Backend> machine_;
+  std::optional<InstalledPlatform> installed_;
 };
 
 // The sounding part of a recording: from its first to its last non-zero sample.
@@ -127,8 +153,10 @@ TEST(SpeakerMuted, OpensNoDeviceAndStaysSilent) {
   options.mute = true;
   auto machine = OpenMachine(options, error);
   ASSERT_TRUE(machine) << error;
-  UsePlatform(*machine);
-  Beep();
+  {
+    InstalledPlatform installed(*machine);
+    Beep();
+  }
   machine.reset();
   EXPECT_FALSE(std::filesystem::exists(file));
 }

@@ -14,6 +14,7 @@
 #include "rules/board.h"
 #include "shell/menu.h"
 #include "tests/sdl/x_display.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using Frame = std::vector<uint32_t>;
 // The frames the headless machine shows after `draw`, with the cursor off and on.
 std::vector<Frame> ExpectedFrames(const std::function<void()>& draw) {
   HeadlessBackend machine;
-  UsePlatform(machine);
+  InstalledPlatform installed(machine);
   draw();
   std::vector<Frame> frames;
   for (bool cursor : {false, true}) {
@@ -42,7 +43,7 @@ std::vector<Frame> ExpectedFrames(const std::function<void()>& draw) {
 std::vector<std::vector<Frame>> FramesAtKeyReads(uint64_t seed, const std::vector<uint8_t>& typed) {
   HeadlessBackend machine;
   machine.seed = seed;
-  UsePlatform(machine);
+  InstalledPlatform installed(machine);
   for (uint8_t byte : typed) machine.TypeKey(byte);
   std::vector<std::vector<Frame>> frames;
   machine.beforeKeyRead = [&](uint64_t) {

@@ -6,6 +6,7 @@
 
 #include "shell/menu.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(GameRunTest, EscAtTheFirstKeyWipesReturnsToTextModeAndRedrawsTheMenuAfter
   for (const MenuGame& g : kGames) {
     SCOPED_TRACE(g.name);
     HeadlessBackend fresh;
-    UsePlatform(fresh);
+    InstalledPlatform installedFresh(fresh);
     machine.onWait = nullptr;
     fresh.TypeExtended(g.scanCode);
     fresh.TypeKey(kEsc);
@@ -104,7 +105,7 @@ TEST_F(GameRunTest, AWonGamePlaysTheMelodyAndReturnsOnlyAfterTwoReturns) {
   for (const MenuGame& g : kGames) {
     SCOPED_TRACE(g.name);
     HeadlessBackend fresh;
-    UsePlatform(fresh);
+    InstalledPlatform installedFresh(fresh);
     fresh.TypeExtended(g.scanCode);
     fresh.TypeCharacters("x");  // the first key of play finds the board won
     fresh.TypeCharacters("ab\r");  // typed during the melody: the first line

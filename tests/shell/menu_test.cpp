@@ -7,6 +7,7 @@
 
 #include "shell/menu.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(MenuTest, F8AndCapitalBQuitLeavingABlankBlackScreen) {
   for (const bool useCharacter : {false, true}) {
     SCOPED_TRACE(useCharacter ? "B" : "F8");
     HeadlessBackend fresh;
-    UsePlatform(fresh);
+    InstalledPlatform installedFresh(fresh);
     if (useCharacter) {
       fresh.TypeCharacters("B");
     } else {
@@ -164,7 +165,7 @@ TEST_F(MenuTest, FailedRegistrationsWriteTheirMessagesAndStartUpGoesOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     HeadlessBackend fresh;
-    UsePlatform(fresh);
+    InstalledPlatform installedFresh(fresh);
     fresh.failDisplay = c.failDisplay;
     fresh.failFont = c.failFont;
     // The menu clears the messages at once: look at the text screen as OpenGraphics finds it.

@@ -8,11 +8,10 @@
 #include "rules/board.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/support/installed_platform.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  HeadlessTest() { UsePlatform(machine); }
-
   // The palette index of one pixel of the graphics screen.
   uint8_t Pixel(int x, int y) const { return machine.screen().Pixel(x, y); }
   // Count of pixels of the graphics screen that are not black.
@@ -21,5 +20,6 @@ class HeadlessTest : public ::testing::Test {
   std::string TextRow(int row, int first = 1, int last = kTextColumns) const;
 
   HeadlessBackend machine;
+  InstalledPlatform installed{machine};
   GameState game;
 };
