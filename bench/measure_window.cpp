@@ -147,8 +147,11 @@ void MeasureMaxiGame(const std::string& command) {
     return melody && FindEvent(trace, "tone", *melody, 0) && FindEvent(trace, "block", *FindEvent(trace, "tone", *melody, 0));
   });
   run.Press({keys::kReturn, keys::kReturn}, kKeyDelayMs);
-  const auto menu = run.Await([](const Trace& trace) { return FindEvent(trace, "wait", 0, 100).has_value(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Back in the menu, waiting for a key.
+  const auto menu = run.Await([](const Trace& trace) {
+    const auto pause = FindEvent(trace, "wait", 0, 100);
+    return pause && FindEvent(trace, "block", *pause);
+  });
   const double peak = PeakResidentMegabytes(run.program().pid());
   const double openGl = SoftwareOpenGlMegabytes(run.program().pid());
   run.Close();

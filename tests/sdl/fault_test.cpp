@@ -1,4 +1,4 @@
-// The real program under faults: the window closed in every state, no sound device, ten
+// The real program under faults: the window closed in every state, no sound device, a
 // thousand keys typed ahead, and bad command lines.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,24 @@ bool BlockedAfter(const Trace& trace, const std::string& what, int64_t value) {
   return last && FindEvent(trace, "block", *last + 1);
 }
 
+// The disk driver writes silence of its own while the device is still paused, before the
+// speaker's first sample: the file runs that many samples ahead of the speaker's count. Found
+// from the first tone, whose first sample sounds; 0 without a tone. None if the first tone is
+// not in the file at all, or further off than a few buffers.
+std::optional<size_t> DeviceLead(const Trace& trace, const std::vector<int16_t>& sound) {
+  constexpr size_t kMostLeadSamples = 4 * 512;
+  std::optional<size_t> tone;
+  for (auto at = FindEvent(trace, "tone"); at && !tone; at = FindEvent(trace, "tone", *at + 1)) {
+    if (trace[*at].Number(0) != 0 && trace[*at].Number(1) >= 0) tone = at;
+  }
+  if (!tone) return 0;
+  const size_t stamp = static_cast<size_t>(trace[*tone].Number(1));
+  const auto first = std::find_if(sound.begin(), sound.end(), [](int16_t s) { return s != 0; });
+  const size_t sounding = static_cast<size_t>(first - sound.begin());
+  if (first == sound.end() || sounding < stamp || sounding - stamp > kMostLeadSamples) return std::nullopt;
+  return sounding - stamp;
+}
+
 class RealProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -86,6 +104,7 @@ class RealProgram : public ::testing::Test {
   // Waits until the window shows one of `frames`.
   testing::AssertionResult Shows(const Frames& frames) {
     constexpr auto kShowTimeout = 10s;
+    constexpr auto kPollInterval = 50ms;  // between captures
     size_t differing = 0;
     const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -98,10 +117,24 @@ class RealProgram : public ::testing::Test {
           differing += capture->argb[i] != frames[0][i];
         }
       }
-      std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(kPollInterval);
     }
     return testing::AssertionFailure() << "the window never showed the expected frame (" << differing
                                        << " pixels differ)";
+  }
+
+  // Returns once the last frame the trace shows is more than a frame interval old, by the
+  // trace's clock (the monotonic clock, as steady_clock).
+  void WaitUntilAFrameIsOverdue() const {
+    // The window catches up on its events while the program draws once a frame is this late.
+    constexpr auto kFrameInterval = 16ms;
+    const Trace trace = ReadTrace(tracePath_);
+    int64_t lastFrame = 0;
+    for (const TraceEvent& event : trace) {
+      if (event.what == "frame") lastFrame = event.micros;
+    }
+    const auto overdue = std::chrono::steady_clock::time_point(std::chrono::microseconds(lastFrame)) + kFrameInterval;
+    while (std::chrono::steady_clock::now() <= overdue) std::this_thread::sleep_for(1ms);
   }
 
   std::vector<int16_t> Sound() const {
@@ -154,6 +187,9 @@ std::function<bool(RealProgram&)> TypeAndPause(std::function<std::vector<Key>()>
   };
 }
 
+// The states after a win (Melody, TwoReturns) take the longest to reach: the search's keys
+// that win the Mini board number some 3850, and the program shows a frame for each of them
+// (some 2.5 ms a key under Xvfb). Only a won game reaches those states.
 std::vector<Key> WinningMiniGame() { return Joined({keys::Function(kMiniGame)}, WinningMiniKeys()); }
 
 bool InTheMelody(const Trace& trace) {
@@ -213,7 +249,7 @@ TEST_P(ClosedWindow, EndsTheProgramAtOnceWithCode0AndTheSpeakerSilent) {
     if (!state.reach(*this)) continue;
     // The close request comes while the program is paused in the state; it sees it on going on.
     ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
-    std::this_thread::sleep_for(20ms);  // a frame is overdue by then: drawing looks at events
+    WaitUntilAFrameIsOverdue();  // drawing looks at events only then
     const auto resumed = std::chrono::steady_clock::now();
     game_->Resume();
     ASSERT_EQ(game_->WaitExit(kClosedWithin), 0) << "not ended with code 0 within a second";
@@ -230,7 +266,10 @@ TEST_P(ClosedWindow, EndsTheProgramAtOnceWithCode0AndTheSpeakerSilent) {
   // Whatever the device rendered after the close is silence, and the process, device and all,
   // is gone. Where a tone sounded, it sounded up to the close.
   const std::vector<int16_t> sound = Sound();
-  const size_t silentFrom = static_cast<size_t>(trace[*close].Number(1));
+  const auto lead = DeviceLead(trace, sound);
+  ASSERT_TRUE(lead) << "the first tone is not where the trace stamped it";
+  RecordProperty("device_lead_samples", static_cast<int>(*lead));
+  const size_t silentFrom = static_cast<size_t>(trace[*close].Number(1)) + *lead;
   ASSERT_LE(silentFrom, sound.size() + 1024) << "the device rendered more than it wrote";
   for (size_t i = silentFrom; i < sound.size(); ++i) ASSERT_EQ(sound[i], 0) << "sounding at sample " << i;
   if (state.sounding) {
@@ -294,12 +333,21 @@ INSTANTIATE_TEST_SUITE_P(Missing, NoSoundDevice, ::testing::ValuesIn(kSilentCase
 
 // ---- Keys typed far ahead ----------------------------------------------------------------------
 
-TEST_F(RealProgram, TenThousandKeysTypedDuringTheMelodyAreAllReadInOrder) {
-  // The Mini game is won; from its melody on come 10 000 keys without a pause: the two Returns,
-  // F3 for a Maxi game, 4998 tips in it and a last cursor move. The trace holds every byte the
+TEST_F(RealProgram, KeysTypedAheadDuringTheMelodyAreAllReadInOrder) {
+  // The Mini game is won; from its melody on come 1000 keys without a pause: the two Returns,
+  // F3 for a Maxi game, 498 tips in it and a last cursor move. The trace holds every byte the
   // game read, and the window ends on the board the headless machine draws for the same keys.
-  constexpr size_t kBurst = 10000;
-  constexpr int kTips = 4999;
+  //
+  // What it protects: keys typed while the game waits (the melody's notes) are all kept and
+  // come out in order after it, through the two Returns, the switch to the graphics screen, the
+  // drawing of a new board and the tips on it. No queue's limit is near, nor need be: the
+  // backend takes SDL's events into its own key queue at every wait, key read and overdue
+  // frame, so SDL's event queue (65535 events) holds a few at a time; the key queue's 65536
+  // bytes take some 30000 keys, ten times what xdotool types during the 2.2 s melody (about
+  // 1500 keys a second). A thousand keys pile up ahead of the game as ten thousand did.
+  // Most of the time goes into winning the Mini game first: some 3850 keys, each one shown.
+  constexpr size_t kBurst = 1000;
+  constexpr int kTips = 499;
   constexpr uint32_t kWalkSeed = 5;
   ASSERT_FALSE(WinningMiniKeys().empty());
   const std::vector<Key> won = Joined({keys::Function(kMiniGame)}, WinningMiniKeys());
@@ -337,6 +385,7 @@ TEST_F(RealProgram, TenThousandKeysTypedDuringTheMelodyAreAllReadInOrder) {
     mostWaiting = std::max(mostWaiting, waiting);
   }
   EXPECT_GT(during, 0) << "no key came during the melody";
+  EXPECT_GT(mostWaiting, 1) << "the keys never piled up ahead of the game";
   RecordProperty("keys_during_melody", during);
   RecordProperty("most_keys_waiting", mostWaiting);
   EXPECT_TRUE(Shows(expected.frames)) << "the Maxi board after the keys";

@@ -13,6 +13,7 @@
 #include "shell/help.h"
 #include "rules/board.h"
 #include "shell/menu.h"
+#include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
 #include "tests/support/installed_platform.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr auto kStartTimeout = 15s;
 constexpr auto kShowTimeout = 10s;
 constexpr auto kExitTimeout = 10s;
+constexpr auto kPollInterval = 50ms;  // between captures while waiting for a frame
 
 using Frame = std::vector<uint32_t>;
 
@@ -94,12 +96,17 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(display_.Start()) << "Xvfb did not start";
   }
 
-  // Starts the program at scale 1 and waits for its window.
+  // Starts the program at scale 1 and waits until the menu asks for a key, in its window.
   void StartGame(std::vector<std::string> arguments = {}) {
     std::vector<std::string> argv = {PELLARUNE_PROGRAM, "--scale", "1"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    game_ = Child::Start(argv, DisplayEnvironment(display_.Name()), "", directory_.File("stderr"));
+    Environment environment = DisplayEnvironment(display_.Name());
+    const std::string trace = directory_.File("trace");
+    environment.push_back({"PELLARUNE_TRACE", trace});
+    game_ = Child::Start(argv, environment, "", directory_.File("stderr"));
     ASSERT_TRUE(game_) << "cannot start " << PELLARUNE_PROGRAM;
+    ASSERT_TRUE(WaitForTrace(trace, [](const Trace& t) { return FindEvent(t, "block").has_value(); }, kStartTimeout))
+        << "the menu never asked for a key";
     const auto window = FindWindow(display_.Name(), "Pellarune", kStartTimeout);
     ASSERT_TRUE(window) << "no window titled Pellarune appeared";
     window_ = *window;
@@ -122,7 +129,7 @@ class WindowTest : public ::testing::Test {
         }
         difference = scale == 1 ? Difference(*capture, frames.front()) : "at scale " + std::to_string(scale);
       }
-      std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(kPollInterval);
     }
     return testing::AssertionFailure() << "the window never showed the expected frame: " << difference;
   }
@@ -173,6 +180,7 @@ TEST_F(WindowTest, TheCursorBlinksAtTwiceTheSize) {
     phases.push_back(std::move(doubled));
   }
   ASSERT_TRUE(Shows(phases, 2));
+  constexpr auto kBlinkPollInterval = 40ms;  // several captures in each 229 ms phase
   bool seen[2] = {false, false};
   int captures = 0;
   const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
@@ -183,7 +191,7 @@ TEST_F(WindowTest, TheCursorBlinksAtTwiceTheSize) {
     const int phase = capture->argb == phases[0] ? 0 : capture->argb == phases[1] ? 1 : -1;
     ASSERT_GE(phase, 0) << "capture " << captures << " shows neither phase of the cursor";
     seen[phase] = true;
-    std::this_thread::sleep_for(40ms);
+    std::this_thread::sleep_for(kBlinkPollInterval);
   }
   EXPECT_TRUE(seen[0] && seen[1]) << "the cursor did not blink";
 }

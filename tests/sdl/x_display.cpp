@@ -259,18 +259,12 @@ Environment DisplayEnvironment(const std::string& display, const std::string& au
 
 std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title,
                                         std::chrono::milliseconds timeout) {
-  // SDL may replace the window it opened first (when it changes the renderer), so a window
-  // counts once it is the only one of that title twice in a row, a moment apart.
-  constexpr auto kSteady = 200ms;
+  constexpr auto kSearchInterval = 20ms;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::optional<unsigned long> seen;
   while (std::chrono::steady_clock::now() < deadline) {
     const auto found = RunForOutput({"xdotool", "search", "--name", "^" + title + "$"}, DisplayEnvironment(display));
-    std::optional<unsigned long> only;
-    if (found && !found->empty() && found->find('\n') == found->size() - 1) only = std::stoul(*found);
-    if (only && only == seen) return only;
-    seen = only;
-    std::this_thread::sleep_for(only ? kSteady : 20ms);
+    if (found && !found->empty() && found->find('\n') == found->size() - 1) return std::stoul(*found);
+    std::this_thread::sleep_for(kSearchInterval);
   }
   return std::nullopt;
 }

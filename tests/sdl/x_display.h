@@ -105,7 +105,9 @@ bool SendCloseRequest(const std::string& display, unsigned long window);
 // The environment for the program on `display`: X11 video, and the given audio driver.
 Environment DisplayEnvironment(const std::string& display, const std::string& audioDriver = "dummy");
 
-// Waits for a window titled exactly `title` to appear on `display`; its id, or none.
+// Waits until `display` has exactly one window titled exactly `title`; its id, or none. SDL
+// may replace the window it opened first (when it changes the renderer): call this once the
+// program is past its start-up (its trace shows it waiting for a key).
 std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title,
                                         std::chrono::milliseconds timeout);
 
