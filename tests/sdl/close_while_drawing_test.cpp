@@ -17,6 +17,7 @@
 #include "shell/menu.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ CountingMachine DrawTheBoardHeadless(uint64_t captureAt) {
   machine.seed = kSeed;
   machine.captureAt = captureAt;
   machine.TypeExtended(kScanF2);
-  UsePlatform(machine);
+  InstalledPlatform installed(machine);
   GameState game;
   RunPellarune(game);
   return machine;
@@ -104,7 +105,7 @@ TEST(WindowClosedInProcess, WhileTheBoardIsDrawnTheProgramEndsWithCode0AndTheSpe
   std::string error;
   ASSERT_TRUE(machine->Open(options, error)) << error;
   machine->closeAt = boardChanges / 2;
-  UsePlatform(*machine);
+  std::optional<InstalledPlatform> installed(std::in_place, *machine);
   PressF2();
   GameState game;
   EXPECT_EQ(RunPellarune(game), 0);
@@ -117,6 +118,7 @@ TEST(WindowClosedInProcess, WhileTheBoardIsDrawnTheProgramEndsWithCode0AndTheSpe
   EXPECT_GE(closedAt, machine->closeAt);
   EXPECT_LT(closedAt, machine->closeAt + kChangesPerClockCheck);
   const Screen shown = machine->screen();
+  installed.reset();
   machine.reset();  // the device closed, the trace and the sound file complete
 
   const CountingMachine headless = DrawTheBoardHeadless(closedAt);

@@ -123,20 +123,6 @@ class RealProgram : public ::testing::Test {
                                        << " pixels differ)";
   }
 
-  // Returns once the last frame the trace shows is more than a frame interval old, by the
-  // trace's clock (the monotonic clock, as steady_clock).
-  void WaitUntilAFrameIsOverdue() const {
-    // The window catches up on its events while the program draws once a frame is this late.
-    constexpr auto kFrameInterval = 16ms;
-    const Trace trace = ReadTrace(tracePath_);
-    int64_t lastFrame = 0;
-    for (const TraceEvent& event : trace) {
-      if (event.what == "frame") lastFrame = event.micros;
-    }
-    const auto overdue = std::chrono::steady_clock::time_point(std::chrono::microseconds(lastFrame)) + kFrameInterval;
-    while (std::chrono::steady_clock::now() <= overdue) std::this_thread::sleep_for(1ms);
-  }
-
   std::vector<int16_t> Sound() const {
     const std::string bytes = ReadWholeFile(soundPath_);
     std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
@@ -188,8 +174,8 @@ std::function<bool(RealProgram&)> TypeAndPause(std::function<std::vector<Key>()>
 }
 
 // The states after a win (Melody, TwoReturns) take the longest to reach: the search's keys
-// that win the Mini board number some 3850, and the program shows a frame for each of them
-// (some 2.5 ms a key under Xvfb). Only a won game reaches those states.
+// that win the Mini board number some 3850, typed one by one, and the melody lasts 2.2 s.
+// Only a won game reaches those states.
 std::vector<Key> WinningMiniGame() { return Joined({keys::Function(kMiniGame)}, WinningMiniKeys()); }
 
 bool InTheMelody(const Trace& trace) {
@@ -249,7 +235,6 @@ TEST_P(ClosedWindow, EndsTheProgramAtOnceWithCode0AndTheSpeakerSilent) {
     if (!state.reach(*this)) continue;
     // The close request comes while the program is paused in the state; it sees it on going on.
     ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
-    WaitUntilAFrameIsOverdue();  // drawing looks at events only then
     const auto resumed = std::chrono::steady_clock::now();
     game_->Resume();
     ASSERT_EQ(game_->WaitExit(kClosedWithin), 0) << "not ended with code 0 within a second";
@@ -345,7 +330,7 @@ TEST_F(RealProgram, KeysTypedAheadDuringTheMelodyAreAllReadInOrder) {
   // frame, so SDL's event queue (65535 events) holds a few at a time; the key queue's 65536
   // bytes take some 30000 keys, ten times what xdotool types during the 2.2 s melody (about
   // 1500 keys a second). A thousand keys pile up ahead of the game as ten thousand did.
-  // Most of the time goes into winning the Mini game first: some 3850 keys, each one shown.
+  // Most of the time goes into winning the Mini game first: some 3850 keys typed one by one.
   constexpr size_t kBurst = 1000;
   constexpr int kTips = 499;
   constexpr uint32_t kWalkSeed = 5;
