@@ -141,4 +141,16 @@ TEST_F(ConsoleTest, ScriptedRandomValuesComeFirstTakenModuloTheBound) {
   EXPECT_LT(RandomBelow(2), 2);
 }
 
+// Once a test's machine has gone, the platform acts on nothing: an operation then ends the
+// program with a message instead of writing into the machine that was.
+TEST(NoPlatform, AnOperationAfterTheMachineHasGoneEndsTheProgramWithAMessage) {
+  {
+    HeadlessBackend machine;
+    InstalledPlatform installed(machine);
+    WriteText("x");
+  }
+  EXPECT_DEATH(WriteText("x"), "no backend installed");
+  EXPECT_DEATH(ReadKeyCode(), "no backend installed");
+}
+
 }  // namespace
