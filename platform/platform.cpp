@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
+#include "platform/random.h"
 #include "platform/stroke_font.h"
 
 namespace {
@@ -50,7 +51,7 @@ void UseNoPlatform() {
 }
 
 uint16_t Backend::DrawRandom(uint16_t n) {
-  return std::uniform_int_distribution<uint16_t>(0, static_cast<uint16_t>(n - 1))(random_);
+  return UniformBelow(random_, n);
 }
 
 bool Backend::FontUsable() { return StrokeFontUsable(); }

@@ -1,0 +1,21 @@
+// The browser functions that the web backend calls (platform/web/web_page.h): each hands on to
+// the page (web_page.js). The waits suspend the program until the page resolves them.
+mergeInto(LibraryManager.library, {
+  pellarune_show_frame: function (rgba, firstRow, endRow) { PellarunePage.showFrame(rgba, firstRow, endRow); },
+  pellarune_wait_for_key: function (timeoutMs) {
+    return Asyncify.handleAsync(function () { return PellarunePage.waitForKey(timeoutMs); });
+  },
+  pellarune_sleep_until: function (deadlineMs) {
+    return Asyncify.handleAsync(function () { return PellarunePage.sleepUntil(deadlineMs); });
+  },
+  pellarune_yield: function () {
+    return Asyncify.handleAsync(function () { return PellarunePage.yieldToBrowser(); });
+  },
+  pellarune_now_ms: function () { return performance.now(); },
+  pellarune_audio_rate: function () { return PellarunePage.speaker.rate(); },
+  pellarune_audio_rendered: function () { return PellarunePage.speaker.rendered(); },
+  pellarune_audio_lead: function () { return PellarunePage.speaker.lead(); },
+  pellarune_audio_tone: function (stamp, hertz) { PellarunePage.speaker.tone(stamp, hertz); },
+  pellarune_audio_silence: function () { PellarunePage.speaker.silence(); },
+  pellarune_ended: function () { PellarunePage.ended(); },
+});

@@ -1,0 +1,303 @@
+// The page around the program: the address's options, the canvas, the keyboard, the waits
+// that suspend the program, and the speaker's audio graph. Runs before the program starts.
+'use strict';
+
+var PellarunePage = (function () {
+  const kFrameWidth = 640;
+  const kFrameHeight = 480;
+  const kPixelBytes = 4;
+  const kLargestSeed = '18446744073709551615';  // a BigInt literal is too new for the build's minifier
+  const kKeyRepeat = 1;
+  // Modifiers as the program takes them (platform/web/web_keys.h).
+  const kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16;
+  const kVerdictGame = 1, kVerdictFullscreen = 2;
+  // Of the last millisecond or so of a wait, timers are not precise enough: it is finished
+  // on message tasks instead (timers nested in timers are clamped to 4 ms).
+  const kTimerClampMs = 4;
+  const kSilenceBeforeSuspendMs = 1000;
+  const kWantedSampleRate = 48000;
+  const kWorkletLeadSamples = 1024;     // a tone after silence starts this far ahead of the graph
+  const kFallbackBufferSamples = 2048;  // ScriptProcessor buffers, two of them as lead
+
+  const canvas = document.getElementById('screen');
+  const line = document.getElementById('line');
+  const context2d = canvas.getContext('2d', {alpha: false});
+  let frameImage = null;
+
+  // What tests and measurements look at.
+  const state = {
+    waitingForKey: false,
+    keysDown: 0,
+    ended: false,
+    framesShown: 0,
+    firstFrameMs: -1,
+    lastFrameMs: -1,
+  };
+
+  // ---- The address: ?seed=N and ?mute=1 become the program's options ----------------------
+  function ProgramArguments() {
+    const args = [];
+    const query = new URLSearchParams(location.search);
+    const seed = query.get('seed');
+    if (seed !== null) {
+      if (/^[0-9]{1,20}$/.test(seed) && BigInt(seed) <= BigInt(kLargestSeed)) {
+        args.push('--seed', seed);
+      } else {
+        console.warn('pellarune: the seed "' + seed + '" is not a whole number from 0 to ' + kLargestSeed +
+                     ': the boards are dealt from the clock');
+      }
+    }
+    if (query.get('mute') === '1') args.push('--mute');
+    return args;
+  }
+  const programArguments = ProgramArguments();
+  const muted = programArguments.includes('--mute');
+
+  // ---- The canvas: as large as fits, 4:3, on whole device pixels --------------------------
+  function Fit() {
+    const stage = canvas.parentElement.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.min(stage.width / kFrameWidth, stage.height / kFrameHeight);
+    const width = Math.max(1, Math.floor(kFrameWidth * scale * ratio)) / ratio;
+    canvas.style.width = width + 'px';
+    canvas.style.height = (width * kFrameHeight / kFrameWidth) + 'px';
+  }
+  window.addEventListener('resize', Fit);
+  Fit();
+
+  function showFrame(rgba, firstRow, endRow) {
+    if (!frameImage || frameImage.data.buffer !== HEAPU8.buffer || frameImage.pointer !== rgba) {
+      frameImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, kFrameWidth * kFrameHeight * kPixelBytes),
+                                 kFrameWidth, kFrameHeight);
+      frameImage.pointer = rgba;
+    }
+    context2d.putImageData(frameImage, 0, 0, 0, firstRow, kFrameWidth, endRow - firstRow);
+    state.framesShown++;
+    state.lastFrameMs = performance.now();
+    if (state.firstFrameMs < 0) state.firstFrameMs = state.lastFrameMs;
+  }
+
+  // ---- Waits: the program is suspended until a promise resolves ---------------------------
+  const channel = new MessageChannel();
+  const afterMessage = [];
+  channel.port1.onmessage = function () { afterMessage.shift()(); };
+  function OnNextTask(callback) {
+    afterMessage.push(callback);
+    channel.port2.postMessage(0);
+  }
+
+  let keyWaiter = null;
+  function waitForKey(timeoutMs) {
+    return new Promise(function (resolve) {
+      const timer = timeoutMs >= 0 ? setTimeout(function () { wake(); }, timeoutMs) : 0;
+      function wake() {
+        clearTimeout(timer);
+        keyWaiter = null;
+        state.waitingForKey = false;
+        resolve();
+      }
+      keyWaiter = wake;
+      state.waitingForKey = true;
+    });
+  }
+
+  function sleepUntil(deadlineMs) {
+    return new Promise(function (resolve) {
+      function check() {
+        const left = deadlineMs - performance.now();
+        if (left <= 0) resolve();
+        else if (left > kTimerClampMs + 1) setTimeout(check, left - 1);
+        else OnNextTask(check);
+      }
+      check();
+    });
+  }
+
+  function yieldToBrowser() { return new Promise(OnNextTask); }
+
+  // ---- Keys --------------------------------------------------------------------------------
+  function Modifiers(event) {
+    return (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) | (event.altKey ? kAlt : 0) |
+           (event.metaKey ? kMeta : 0) | (event.getModifierState && event.getModifierState('AltGraph') ? kAltGraph : 0);
+  }
+
+  function ToggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (canvas.requestFullscreen) {
+      canvas.requestFullscreen().catch(function () {});
+    }
+  }
+
+  const kKeyTextBytes = 64;
+  // The key for the program; its verdict says whether the game or the browser has it.
+  function KeyDown(key, modifiers, repeat) {
+    stringToUTF8(key, Module._pellarune_key_text(), kKeyTextBytes);
+    const verdict = Module._pellarune_key_down(modifiers, repeat ? kKeyRepeat : 0);
+    if (keyWaiter) keyWaiter();
+    return verdict;
+  }
+
+  // Keys typed while the program loads are kept and handed on once it runs.
+  let earlyKeys = [];
+  window.addEventListener('keydown', function (event) {
+    speaker.start();
+    if (state.ended || event.isComposing) return;
+    state.keysDown++;
+    if (earlyKeys) {
+      earlyKeys.push([event.key, Modifiers(event), event.repeat]);
+      return;
+    }
+    const verdict = KeyDown(event.key, Modifiers(event), event.repeat);
+    if (verdict === kVerdictGame || verdict === kVerdictFullscreen) event.preventDefault();
+    if (verdict === kVerdictFullscreen) ToggleFullscreen();
+  });
+  function RuntimeReady() {
+    const keys = earlyKeys;
+    earlyKeys = null;
+    for (const key of keys) KeyDown(key[0], key[1], key[2]);
+  }
+
+  // ---- The speaker: Web Audio, started by the first key ------------------------------------
+  const speaker = {
+    status: 'off',  // off, starting, ready, none
+    graph: null,
+    node: null,     // the worklet
+    synth: null,    // the synthesiser on this page, where there is no worklet
+    recording: null,
+    idleTimer: 0,
+    lastTone: 0,
+    lastStamp: 0,
+
+    start() {
+      if (this.status !== 'off' || muted) return;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) {
+        this.status = 'none';
+        console.warn('pellarune: this browser has no Web Audio: the game is silent');
+        return;
+      }
+      this.status = 'starting';
+      // Starting the audio service holds up the page for a moment: after this key's frame.
+      setTimeout(() => this.open(Context).catch((error) => {
+        this.status = 'none';
+        console.warn('pellarune: no sound: ' + error);
+      }), 0);
+    },
+
+    async open(Context) {
+      let graph;
+      try {
+        graph = new Context({sampleRate: kWantedSampleRate});
+      } catch (error) {
+        graph = new Context();
+      }
+      this.graph = graph;
+      const bytes = await (await fetch('synth.wasm')).arrayBuffer();
+      if (graph.audioWorklet && window.AudioWorkletNode) {
+        await graph.audioWorklet.addModule('speaker.js');
+        this.node = new AudioWorkletNode(graph, 'pellarune-speaker', {
+          numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1], processorOptions: {wasm: bytes},
+        });
+        this.node.port.onmessage = (event) => { if (this.recording) this.recording.push(event.data); };
+        this.node.connect(graph.destination);
+      } else {
+        await LoadScript('speaker.js');
+        this.synth = new PellaruneSynth(await WebAssembly.compile(bytes), graph.sampleRate);
+        const processor = graph.createScriptProcessor(kFallbackBufferSamples, 0, 1);
+        processor.onaudioprocess = (event) => {
+          const frame = Math.round(event.playbackTime * graph.sampleRate);
+          const samples = this.synth.render(event.outputBuffer.getChannelData(0), frame);
+          if (this.recording) this.recording.push({frame: frame, samples: samples.slice()});
+        };
+        processor.connect(graph.destination);
+        this.node = processor;
+      }
+      this.status = 'ready';
+      this.SuspendWhenIdle();
+    },
+
+    rate() { return this.status === 'ready' ? this.graph.sampleRate : 0; },
+    rendered() {
+      if (this.synth) return this.synth.rendered();
+      return Math.round(this.graph.currentTime * this.graph.sampleRate);
+    },
+    lead() { return this.synth ? 2 * kFallbackBufferSamples : kWorkletLeadSamples; },
+
+    Post(message) {
+      if (this.synth) this.synth.command(message);
+      else this.node.port.postMessage(message);
+    },
+
+    tone(stamp, hertz) {
+      this.Post({tone: [stamp, hertz]});
+      this.lastTone = hertz;
+      this.lastStamp = stamp;
+      // Resuming takes the browser a moment: not while the program times its tone, but once
+      // it waits (a wait counts as asked, the time outside waits as it passes).
+      if (hertz !== 0 && this.graph.state === 'suspended') queueMicrotask(() => this.graph.resume());
+      this.SuspendWhenIdle();
+    },
+    silence() {
+      this.Post({silence: true});
+      this.lastTone = 0;
+      this.lastStamp = 0;
+      this.SuspendWhenIdle();
+    },
+
+    // A second after the last tone has ended, the audio graph is suspended: it costs nothing
+    // then. Suspended, its clock stands still, so the next tone starts as stamped once resumed.
+    SuspendWhenIdle() {
+      clearTimeout(this.idleTimer);
+      if (this.lastTone !== 0) return;
+      const silentFor = () => (this.rendered() - this.lastStamp) / this.graph.sampleRate * 1000;
+      const check = () => {
+        if (this.lastTone !== 0 || this.recording) return;
+        const left = kSilenceBeforeSuspendMs - silentFor();
+        if (left <= 0) this.graph.suspend();
+        else this.idleTimer = setTimeout(check, left);
+      };
+      this.idleTimer = setTimeout(check, kSilenceBeforeSuspendMs);
+    },
+  };
+
+  function LoadScript(source) {
+    return new Promise(function (resolve, reject) {
+      const script = document.createElement('script');
+      script.src = source;
+      script.onload = resolve;
+      script.onerror = function () { reject(new Error('cannot load ' + source)); };
+      document.head.appendChild(script);
+    });
+  }
+
+  // ---- The end -----------------------------------------------------------------------------
+  function ended() {
+    state.ended = true;
+    line.textContent = 'The game has ended. Reload the page to play again.';
+    line.className = 'ended';
+  }
+
+  // The program's normal end leaves an ExitStatus behind: that is no error.
+  window.addEventListener('unhandledrejection', function (event) {
+    if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+  });
+
+  Module['arguments'] = programArguments;
+  Module['onRuntimeInitialized'] = RuntimeReady;
+
+  // For the tests and measurements: the page's state, and what the speaker rendered.
+  window.pellarune = {
+    state: state,
+    audioStatus: function () { return speaker.status; },
+    audioState: function () { return speaker.graph ? speaker.graph.state : 'none'; },
+    recordAudio: function (on) {
+      speaker.recording = on ? [] : null;
+      if (speaker.node && speaker.node.port) speaker.node.port.postMessage({record: on});
+      if (on && speaker.graph && speaker.graph.state === 'suspended') speaker.graph.resume();
+    },
+    recordedAudio: function () { return speaker.recording; },
+  };
+
+  return {showFrame, waitForKey, sleepUntil, yieldToBrowser, speaker, ended};
+})();
