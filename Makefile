@@ -3,6 +3,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-release
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 60
 # The fuzzer needs clang; Debian 12 ships clang 14.
@@ -11,7 +13,7 @@ GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # The test builds fail on any compiler warning.
 STRICT = -DPELLARUNE_WERROR=ON
 
-.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots deb check-package install clean
+.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots deb check-package install clean deps-web web web-serve web-test
 
 # Builds the game alone and starts it.
 run: deps-run configure
@@ -31,6 +33,9 @@ deps-run:
 
 deps-test:
 	@./tools/install-deps test
+
+deps-web:
+	@./tools/install-deps web
 
 # Configured every time (quick when nothing changed), so a changed option is never skipped.
 configure:
@@ -87,5 +92,33 @@ install: deps-run
 	cmake --build $(INSTALL_BUILD) -j $(JOBS)
 	cmake --install $(INSTALL_BUILD)
 
+# The browser version: a static site in $(WEB_BUILD)/site. A cross build with emscripten; the
+# text font's generator runs on the build machine, so it is built natively first.
+web: deps-web configure
+	cmake --build $(BUILD) -j $(JOBS) --target pellarune_fontgen
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	  -DPELLARUNE_FONTGEN=$(abspath $(BUILD))/tools/pellarune_fontgen >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The site served on this machine only, for a player to open.
+web-serve: web
+	@echo "Pellarune: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The browser test: the built site in the system's headless Chromium, driven by playwright-core
+# (pinned in tests/web/package.json, installed into the build tree), against the frames and
+# samples that the native pellarune_web_expect works out; and the page's key translation.
+$(WEB_BUILD)/js/node_modules/playwright-core/package.json: tests/web/package.json
+	mkdir -p $(WEB_BUILD)/js
+	cp tests/web/package.json $(WEB_BUILD)/js/
+	cd $(WEB_BUILD)/js && npm install --no-audit --no-fund --loglevel=error
+	touch $@
+
+web-test: deps-test web $(WEB_BUILD)/js/node_modules/playwright-core/package.json
+	cmake --build $(BUILD) -j $(JOBS) --target pellarune_web_expect pellarune_web_unit_tests
+	./$(BUILD)/tests/web/pellarune_web_unit_tests --gtest_brief=1
+	PELLARUNE_SITE=$(abspath $(WEB_BUILD))/site PELLARUNE_EXPECT=$(abspath $(BUILD))/tests/web/pellarune_web_expect \
+	  NODE_PATH=$(abspath $(WEB_BUILD))/js/node_modules node --test tests/web/
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(INSTALL_BUILD) build-deb
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(INSTALL_BUILD) build-deb $(WEB_BUILD)

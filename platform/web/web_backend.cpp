@@ -190,7 +190,8 @@ void WebBackend::Refresh() {
 }
 
 constexpr size_t kKeyTextBytes = 64;
-char g_keyText[kKeyTextBytes];
+char g_keyCode[kKeyTextBytes];  // KeyboardEvent.code
+char g_keyText[kKeyTextBytes];  // KeyboardEvent.key
 
 }  // namespace
 
@@ -200,11 +201,14 @@ std::unique_ptr<Backend> OpenMachine(const MachineOptions& options, std::string&
   return machine;
 }
 
-// Called by the page for every keydown: the key's `key` value, written into the buffer that
-// pellarune_key_text gives, and the modifiers. Returns the KeyVerdict.
+// Called by the page for every keydown: the key's `code` and `key`, written into the buffers
+// that pellarune_key_code and pellarune_key_text give, and the modifiers (web_keys.h).
+// Returns the KeyVerdict.
+extern "C" EMSCRIPTEN_KEEPALIVE char* pellarune_key_code() { return g_keyCode; }
 extern "C" EMSCRIPTEN_KEEPALIVE char* pellarune_key_text() { return g_keyText; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int pellarune_key_down(unsigned modifiers, int repeat) {
+  g_keyCode[kKeyTextBytes - 1] = '\0';
   g_keyText[kKeyTextBytes - 1] = '\0';
-  return static_cast<int>(TranslateKeyDown(g_keyText, modifiers, repeat != 0, g_keys));
+  return static_cast<int>(TranslateKeyDown(g_keyCode, g_keyText, modifiers, repeat != 0, g_keys));
 }

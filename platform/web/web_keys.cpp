@@ -1,62 +1,71 @@
-// The translation of browser key names into PC key bytes.
+// The translation of browser key events into PC key bytes.
 #include "platform/web/web_keys.h"
 
+#include <array>
+#include <optional>
+
 #include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "platform/pc_keyboard.h"
 
 namespace {
 
-struct NamedKey {
-  std::string_view name;  // the browser's KeyboardEvent.key
-  uint8_t byte;
-  bool extended;  // 0 and then `byte` as scan code
+// The browser's KeyboardEvent.code of every PcKey, in the order of the enum.
+constexpr std::array<std::string_view, kPcKeyCount> kCodeNames = {
+    "Escape", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Backquote", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9", "Digit0",
+    "Minus", "Equal", "Backspace",
+    "Tab", "KeyQ", "KeyW", "KeyE", "KeyR", "KeyT", "KeyY", "KeyU", "KeyI", "KeyO", "KeyP", "BracketLeft",
+    "BracketRight", "Enter",
+    "KeyA", "KeyS", "KeyD", "KeyF", "KeyG", "KeyH", "KeyJ", "KeyK", "KeyL", "Semicolon", "Quote", "Backslash",
+    "IntlBackslash", "KeyZ", "KeyX", "KeyC", "KeyV", "KeyB", "KeyN", "KeyM", "Comma", "Period", "Slash",
+    "Space",
+    "Insert", "Delete", "Home", "End", "PageUp", "PageDown", "ArrowUp", "ArrowLeft", "ArrowDown", "ArrowRight",
+    "NumpadDivide", "NumpadMultiply", "NumpadSubtract", "NumpadAdd", "NumpadEnter",
+    "Numpad7", "Numpad8", "Numpad9", "Numpad4", "Numpad5", "Numpad6", "Numpad1", "Numpad2", "Numpad3", "Numpad0",
+    "NumpadDecimal",
 };
+static_assert(kCodeNames.back() == "NumpadDecimal");
 
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", kKeyReturn, false},      {"Escape", kKeyEscape, false},     {"Backspace", kKeyBackspace, false},
-    {"Tab", kKeyTab, false},           {"F1", kScanF1, true},             {"F2", kScanF2, true},
-    {"F3", kScanF3, true},             {"F4", kScanF4, true},             {"F5", kScanF5, true},
-    {"F6", kScanF6, true},             {"F7", kScanF7, true},             {"F8", kScanF8, true},
-    {"F9", kScanF9, true},             {"F10", kScanF10, true},           {"Home", kScanHome, true},
-    {"ArrowUp", kScanUp, true},        {"PageUp", kScanPageUp, true},     {"ArrowLeft", kScanLeft, true},
-    {"ArrowRight", kScanRight, true},  {"End", kScanEnd, true},           {"ArrowDown", kScanDown, true},
-    {"PageDown", kScanPageDown, true}, {"Insert", kScanInsert, true},     {"Delete", kScanDelete, true},
-};
+std::optional<PcKey> KeyNamed(std::string_view name) {
+  for (size_t i = 0; i < kCodeNames.size(); ++i) {
+    if (kCodeNames[i] == name) return static_cast<PcKey>(i);
+  }
+  return std::nullopt;
+}
 
 // The one character that `key` is, if it is one (a key name such as "Shift" is more than one).
-bool SingleCharacter(std::string_view key, char32_t& character) {
-  if (key.empty()) return false;
+std::optional<char32_t> SingleCharacter(std::string_view key) {
+  if (key.empty()) return std::nullopt;
   size_t at = 0;
-  character = NextUtf8Character(key, at);
-  return at == key.size() && character >= U' ';
+  const char32_t character = NextUtf8Character(key, at);
+  if (at != key.size() || character < U' ') return std::nullopt;
+  return character;
 }
 
 }  // namespace
 
-KeyVerdict TranslateKeyDown(std::string_view key, unsigned modifiers, bool repeat, KeyQueue& keys) {
+KeyVerdict TranslateKeyDown(std::string_view code, std::string_view key, unsigned modifiers, bool repeat,
+                            KeyQueue& keys) {
   using namespace key_modifier;
-  const bool altGraph = (modifiers & kAltGraph) != 0;
-  if (key == "Enter" && (modifiers & kAlt) && !altGraph) {
+  const PcModifiers held{(modifiers & kShift) != 0, (modifiers & kCtrl) != 0, (modifiers & kAlt) != 0,
+                         (modifiers & kAltGraph) != 0, (modifiers & kNumLock) != 0};
+  // The key by its place; a browser that gives none (some virtual keyboards) names it by `key`.
+  std::optional<PcKey> place = KeyNamed(code);
+  if (!place && !SingleCharacter(key)) place = KeyNamed(key);
+
+  if ((modifiers & kMeta) || (held.ctrl && !held.altGr)) return KeyVerdict::Browser;
+  if (place == PcKey::F11 || place == PcKey::F12) return KeyVerdict::Browser;
+  if ((place == PcKey::Enter || place == PcKey::NumpadEnter) && (held.alt || held.altGr)) {
     return repeat ? KeyVerdict::Game : KeyVerdict::ToggleFullscreen;
   }
-  if (!altGraph && (modifiers & (kCtrl | kMeta | kAlt))) return KeyVerdict::Browser;
 
-  if (char32_t character = 0; SingleCharacter(key, character)) {
-    if (const auto code = UnicodeToCp437(character)) keys.PushCharacter(*code);
+  const PcKeyCodes codes = place ? PcKeyPress(*place, held) : PcKeyCodes{PcKeyCodes::Kind::FromText, 0};
+  if (codes.kind != PcKeyCodes::Kind::FromText) {
+    PushKeyCodes(codes, keys);
     return KeyVerdict::Game;
   }
-  if (key == "Tab" && (modifiers & kShift)) {
-    keys.PushExtended(kScanShiftTab);
-    return KeyVerdict::Game;
-  }
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.name != key) continue;
-    if (named.extended) {
-      keys.PushExtended(named.byte);
-    } else {
-      keys.PushCharacter(named.byte);
-    }
-    return KeyVerdict::Game;
-  }
-  return KeyVerdict::Browser;
+  const auto character = SingleCharacter(key);
+  if (!character) return place ? KeyVerdict::Game : KeyVerdict::Browser;
+  if (const auto cp437 = UnicodeToCp437(*character)) keys.PushCharacter(*cp437);
+  return KeyVerdict::Game;
 }

@@ -9,7 +9,7 @@ var PellarunePage = (function () {
   const kLargestSeed = '18446744073709551615';  // a BigInt literal is too new for the build's minifier
   const kKeyRepeat = 1;
   // Modifiers as the program takes them (platform/web/web_keys.h).
-  const kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16;
+  const kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16, kNumLock = 32;
   const kVerdictGame = 1, kVerdictFullscreen = 2;
   // Of the last millisecond or so of a wait, timers are not precise enough: it is finished
   // on message tasks instead (timers nested in timers are clamped to 4 ms).
@@ -118,7 +118,10 @@ var PellarunePage = (function () {
   // ---- Keys --------------------------------------------------------------------------------
   function Modifiers(event) {
     return (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) | (event.altKey ? kAlt : 0) |
-           (event.metaKey ? kMeta : 0) | (event.getModifierState && event.getModifierState('AltGraph') ? kAltGraph : 0);
+           (event.metaKey ? kMeta : 0) | (Held(event, 'AltGraph') ? kAltGraph : 0) | (Held(event, 'NumLock') ? kNumLock : 0);
+  }
+  function Held(event, modifier) {
+    return event.getModifierState ? event.getModifierState(modifier) : false;
   }
 
   function ToggleFullscreen() {
@@ -131,8 +134,9 @@ var PellarunePage = (function () {
 
   const kKeyTextBytes = 64;
   // The key for the program; its verdict says whether the game or the browser has it.
-  function KeyDown(key, modifiers, repeat) {
-    stringToUTF8(key, Module._pellarune_key_text(), kKeyTextBytes);
+  function KeyDown(code, key, modifiers, repeat) {
+    stringToUTF8(code || '', Module._pellarune_key_code(), kKeyTextBytes);
+    stringToUTF8(key || '', Module._pellarune_key_text(), kKeyTextBytes);
     const verdict = Module._pellarune_key_down(modifiers, repeat ? kKeyRepeat : 0);
     if (keyWaiter) keyWaiter();
     return verdict;
@@ -145,17 +149,17 @@ var PellarunePage = (function () {
     if (state.ended || event.isComposing) return;
     state.keysDown++;
     if (earlyKeys) {
-      earlyKeys.push([event.key, Modifiers(event), event.repeat]);
+      earlyKeys.push([event.code, event.key, Modifiers(event), event.repeat]);
       return;
     }
-    const verdict = KeyDown(event.key, Modifiers(event), event.repeat);
+    const verdict = KeyDown(event.code, event.key, Modifiers(event), event.repeat);
     if (verdict === kVerdictGame || verdict === kVerdictFullscreen) event.preventDefault();
     if (verdict === kVerdictFullscreen) ToggleFullscreen();
   });
   function RuntimeReady() {
     const keys = earlyKeys;
     earlyKeys = null;
-    for (const key of keys) KeyDown(key[0], key[1], key[2]);
+    for (const key of keys) KeyDown(key[0], key[1], key[2], key[3]);
   }
 
   // ---- The speaker: Web Audio, started by the first key ------------------------------------
