@@ -54,17 +54,25 @@ void ToRgbaBytes(uint32_t* pixels, int first, int end) {
   }
 }
 
+// A browser's main thread is now and then held up for a few milliseconds (collecting garbage,
+// or on a busy machine): a stretch between a wait and a tone command shorter than this is that,
+// not the program's own work, and does not lengthen a tone.
+constexpr uint64_t kJitterMicros = 10 * kMicrosPerMilli;
+
 // The speaker on the page's audio graph, which renders the same square-wave synthesiser:
 // tones are stamped on the graph's sample clock here and rendered there.
 class WebSpeaker {
  public:
   void Tone(uint16_t hertz, uint64_t nowMicros) {
     if (!Ready()) return;
-    const auto stamp = scheduler_->Schedule(hertz, nowMicros, Rendered());
+    const auto stamp = scheduler_->Schedule(hertz, Steady(nowMicros), Rendered());
+    lastMicros_ = Steady(nowMicros);
     if (stamp) pellarune_audio_tone(static_cast<double>(*stamp), hertz);
   }
   void Waited(uint16_t milliseconds, uint64_t beganMicros, uint64_t endedMicros) {
-    if (scheduler_) scheduler_->Waited(milliseconds, beganMicros, endedMicros);
+    if (!scheduler_) return;
+    scheduler_->Waited(milliseconds, Steady(beganMicros), endedMicros);
+    lastMicros_ = endedMicros;
   }
   void Silence() {
     if (!scheduler_) return;
@@ -83,8 +91,13 @@ class WebSpeaker {
     return true;
   }
   static uint64_t Rendered() { return static_cast<uint64_t>(pellarune_audio_rendered()); }
+  // `micros`, or the last command or wait's end when it is only a moment later.
+  uint64_t Steady(uint64_t micros) const {
+    return micros >= lastMicros_ && micros - lastMicros_ < kJitterMicros ? lastMicros_ : micros;
+  }
 
   std::optional<ToneScheduler> scheduler_;
+  uint64_t lastMicros_ = 0;
 };
 
 // The keys typed so far: the page queues them at its keydown events, before the program

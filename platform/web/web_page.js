@@ -209,8 +209,9 @@ var PellarunePage = (function () {
         await LoadScript('speaker.js');
         this.synth = new PellaruneSynth(await WebAssembly.compile(bytes), graph.sampleRate);
         const processor = graph.createScriptProcessor(kFallbackBufferSamples, 0, 1);
+        // Its buffers follow one another without a gap: the synthesiser's count is their clock.
         processor.onaudioprocess = (event) => {
-          const frame = Math.round(event.playbackTime * graph.sampleRate);
+          const frame = this.synth.rendered();
           const samples = this.synth.render(event.outputBuffer.getChannelData(0), frame);
           if (this.recording) this.recording.push({frame: frame, samples: samples.slice()});
         };
@@ -298,7 +299,6 @@ var PellarunePage = (function () {
     recordAudio: function (on) {
       speaker.recording = on ? [] : null;
       if (speaker.node && speaker.node.port) speaker.node.port.postMessage({record: on});
-      if (on && speaker.graph && speaker.graph.state === 'suspended') speaker.graph.resume();
     },
     recordedAudio: function () { return speaker.recording; },
   };

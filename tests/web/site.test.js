@@ -75,8 +75,11 @@ function ExpectedTones(seed, before, keys) {
 function Words(text) { return text.trim().split(/\s+/).filter((word) => word.length > 0); }
 
 // ---- The page ------------------------------------------------------------------------------
-async function OpenPage(query) {
+// Opens the page; `before` runs in it before the page's own scripts (to take a browser
+// feature away).
+async function OpenPage(query, before) {
   const page = await browser.newPage({viewport: {width: 1000, height: 800}});
+  if (before) await page.addInitScript(before);
   page.problems = [];
   page.warnings = [];
   page.on('pageerror', (error) => page.problems.push('page error: ' + error.message));
@@ -95,6 +98,16 @@ async function Press(page, keys) {
     await page.keyboard.press(key);
     page.typed++;
   }
+}
+
+// Hands the page's keyboard handler thousands of key events at once, faster than real key
+// presses can come (the solver's keys are named as the browser names them: arrows and Enter,
+// whose code is their name).
+async function TypeAhead(page, keys) {
+  await page.evaluate((keys) => {
+    for (const key of keys) window.dispatchEvent(new KeyboardEvent('keydown', {key: key, code: key}));
+  }, keys);
+  page.typed += keys.length;
 }
 
 // Waits until the program has read every key typed and waits for the next.
@@ -129,9 +142,24 @@ async function AssertFrame(page, seed, keys, what) {
 function AssertNoProblems(page) { assert.deepEqual(page.problems, []); }
 
 // ---- The speaker: what the worklet rendered ----------------------------------------------
+// Records once the audio graph is there and, after a second of silence, suspended.
 async function StartRecording(page) {
-  await page.waitForFunction(() => pellarune.audioStatus() === 'ready', null, {timeout: kSettleMs});
+  await page.waitForFunction(() => pellarune.audioStatus() === 'ready' && pellarune.audioState() === 'suspended',
+                             null, {timeout: kSettleMs});
   await page.evaluate(() => pellarune.recordAudio(true));
+}
+
+// A refused key in the Mini game: one 25 ms beep at 440 Hz, the synthesiser's very samples,
+// though the audio graph was suspended when the key came.
+async function AssertRefusalBeep(page, seed) {
+  await Press(page, ['F2', 'ArrowLeft']);
+  await Settle(page);
+  await StartRecording(page);
+  await Press(page, ['ArrowLeft']);
+  const beep = ExpectedTones(seed, ['F2', 'ArrowLeft'], ['ArrowLeft']);
+  assert.deepEqual(beep.tones, ['440 25']);
+  AssertSamples(await RecordedSound(page, kSampleRate / 10), beep.samples, 'the refusal beep');
+  await page.evaluate(() => pellarune.recordAudio(false));
 }
 
 // Waits until the recording holds a sound and `trailing` silent samples after it; gives the
@@ -195,17 +223,11 @@ test('a refused key beeps and a won game plays the melody, sample for sample', a
   const seed = Number(solved[0]);
   const winning = solved.slice(1);
   const page = await OpenPage('?seed=' + seed);
-  await Press(page, ['F2', 'ArrowLeft']);
-  await Settle(page);
-  await StartRecording(page);
-  await Press(page, ['ArrowLeft']);
-  const beep = ExpectedTones(seed, ['F2', 'ArrowLeft'], ['ArrowLeft']);
-  assert.deepEqual(beep.tones, ['440 25']);
-  AssertSamples(await RecordedSound(page, kSampleRate / 10), beep.samples, 'the refusal beep');
-  await page.evaluate(() => pellarune.recordAudio(false));
+  await AssertRefusalBeep(page, seed);
 
   const before = ['F2', 'ArrowLeft', 'ArrowLeft', 'ArrowRight', ...winning.slice(0, -1)];
-  await Press(page, ['ArrowRight', ...winning.slice(0, -1)]);
+  await Press(page, ['ArrowRight']);
+  await TypeAhead(page, winning.slice(0, -1));
   await Settle(page);
   await page.evaluate(() => pellarune.recordAudio(true));
   await Press(page, winning.slice(-1));
@@ -217,6 +239,23 @@ test('a refused key beeps and a won game plays the melody, sample for sample', a
   await AssertFrame(page, seed, [...before, ...winning.slice(-1), 'Enter', 'Enter'], 'the menu after the win');
   AssertNoProblems(page);
   await page.close();
+});
+
+test('without audio worklets a ScriptProcessor plays the same beep; without Web Audio the game is silent', async () => {
+  const fallback = await OpenPage('?seed=' + kSeed, () => { delete window.AudioWorkletNode; });
+  await AssertRefusalBeep(fallback, kSeed);
+  AssertNoProblems(fallback);
+  await fallback.close();
+
+  const silent = await OpenPage('?seed=' + kSeed, () => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
+  await Press(silent, ['F2', 'ArrowLeft', 'ArrowLeft', 'Escape']);
+  await AssertFrame(silent, kSeed, ['F2', 'ArrowLeft', 'ArrowLeft', 'Escape'], 'the menu after a silent beep');
+  assert.equal(silent.warnings.filter((line) => line.includes('Web Audio')).length, 1);
+  AssertNoProblems(silent);
+  await silent.close();
 });
 
 test('F5, F1, F3 and ";" reach the game, not the browser; F8 ends the program', async () => {
