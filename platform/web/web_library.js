@@ -5,16 +5,15 @@ mergeInto(LibraryManager.library, {
   pellarune_wait_for_key: function (timeoutMs) {
     return Asyncify.handleAsync(function () { return PellarunePage.waitForKey(timeoutMs); });
   },
-  pellarune_sleep_until: function (deadlineMs) {
-    return Asyncify.handleAsync(function () { return PellarunePage.sleepUntil(deadlineMs); });
+  pellarune_sleep: function (milliseconds) {
+    return Asyncify.handleAsync(function () { return PellarunePage.sleep(milliseconds); });
   },
   pellarune_yield: function () {
     return Asyncify.handleAsync(function () { return PellarunePage.yieldToBrowser(); });
   },
-  pellarune_now_ms: function () { return performance.now(); },
   pellarune_audio_rate: function () { return PellarunePage.speaker.rate(); },
   pellarune_audio_rendered: function () { return PellarunePage.speaker.rendered(); },
-  pellarune_audio_lead: function () { return PellarunePage.speaker.lead(); },
+  pellarune_audio_buffer: function () { return PellarunePage.speaker.bufferSamples(); },
   pellarune_audio_tone: function (stamp, hertz) { PellarunePage.speaker.tone(stamp, hertz); },
   pellarune_audio_silence: function () { PellarunePage.speaker.silence(); },
   pellarune_ended: function () { PellarunePage.ended(); },

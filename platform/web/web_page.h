@@ -1,26 +1,24 @@
-// What the web page (web_library.js) does for the backend: show frames, wait for keys and
-// time with the program suspended, and the speaker's audio graph.
+// What the web page (web_library.js, web_page.js) does for the backend: show frames, wait for
+// keys and time with the program suspended, and the speaker's audio graph.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
 // Puts frame rows `firstRow` to `endRow` (not included) of the 640 x 480 RGBA frame on the canvas.
-void pellarune_show_frame(const uint8_t* rgba, int firstRow, int endRow);
+void pellarune_show_frame(const uint32_t* rgba, int firstRow, int endRow);
 // Suspends the program until a key has been queued or `timeoutMs` has passed (never with -1).
 void pellarune_wait_for_key(int timeoutMs);
-// Suspends the program until the page's clock (milliseconds) reaches `deadlineMs`.
-void pellarune_sleep_until(double deadlineMs);
+// Suspends the program for `milliseconds` (to within a twentieth of a millisecond or so).
+void pellarune_sleep(double milliseconds);
 // Suspends the program for a moment, so that the browser shows the canvas and handles events.
 void pellarune_yield();
-// The page's monotonic clock in milliseconds.
-double pellarune_now_ms();
 // The audio graph's sample rate, 0 while there is none (before the first key, or muted).
 double pellarune_audio_rate();
+// Samples the audio graph renders at a time.
+double pellarune_audio_buffer();
 // Samples the audio graph has rendered so far.
 double pellarune_audio_rendered();
-// Samples ahead of those rendered that a tone after silence is stamped.
-double pellarune_audio_lead();
 // From sample `stamp` of the audio graph on, a square wave of `hertz` (0: silence).
 void pellarune_audio_tone(double stamp, int hertz);
 // Silence at once, whatever was stamped for later.

@@ -16,8 +16,11 @@ var PellarunePage = (function () {
   const kTimerClampMs = 4;
   const kSilenceBeforeSuspendMs = 1000;
   const kWantedSampleRate = 48000;
-  const kWorkletLeadSamples = 1024;     // a tone after silence starts this far ahead of the graph
-  const kFallbackBufferSamples = 2048;  // ScriptProcessor buffers, two of them as lead
+  // The samples rendered at a time, of which a tone after silence is stamped two ahead: the
+  // worklet renders 128 at a time, but its commands come by message, which the audio thread
+  // takes between its buffers of some hundreds of samples.
+  const kWorkletBufferSamples = 512;
+  const kFallbackBufferSamples = 2048;  // ScriptProcessor buffers
 
   const canvas = document.getElementById('screen');
   const line = document.getElementById('line');
@@ -101,7 +104,8 @@ var PellarunePage = (function () {
     });
   }
 
-  function sleepUntil(deadlineMs) {
+  function sleep(milliseconds) {
+    const deadlineMs = performance.now() + milliseconds;
     return new Promise(function (resolve) {
       function check() {
         const left = deadlineMs - performance.now();
@@ -227,7 +231,7 @@ var PellarunePage = (function () {
       if (this.synth) return this.synth.rendered();
       return Math.round(this.graph.currentTime * this.graph.sampleRate);
     },
-    lead() { return this.synth ? 2 * kFallbackBufferSamples : kWorkletLeadSamples; },
+    bufferSamples() { return this.synth ? kFallbackBufferSamples : kWorkletBufferSamples; },
 
     Post(message) {
       if (this.synth) this.synth.command(message);
@@ -303,5 +307,5 @@ var PellarunePage = (function () {
     recordedAudio: function () { return speaker.recording; },
   };
 
-  return {showFrame, waitForKey, sleepUntil, yieldToBrowser, speaker, ended};
+  return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, ended};
 })();
