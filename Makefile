@@ -13,7 +13,7 @@ GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # The test builds fail on any compiler warning.
 STRICT = -DPELLARUNE_WERROR=ON
 
-.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots deb check-package install clean deps-web web web-serve web-test
+.PHONY: run test check deps-run deps-test configure build sanitize fuzz fuzz-smoke bench screenshots deb check-package install clean deps-web web web-serve web-test web-bench
 
 # Builds the game alone and starts it.
 run: deps-run configure
@@ -119,6 +119,16 @@ web-test: deps-test web $(WEB_BUILD)/js/node_modules/playwright-core/package.jso
 	./$(BUILD)/tests/web/pellarune_web_unit_tests --gtest_brief=1
 	PELLARUNE_SITE=$(abspath $(WEB_BUILD))/site PELLARUNE_EXPECT=$(abspath $(BUILD))/tests/web/pellarune_web_expect \
 	  NODE_PATH=$(abspath $(WEB_BUILD))/js/node_modules node --test tests/web/
+
+# The browser version's figures for docs/performance.md, beside the native window's idle CPU
+# measured in the same run.
+web-bench: web-test
+	@cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPELLARUNE_BENCH=ON \
+	  -DPELLARUNE_TESTS=OFF >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target pellarune_measure_window
+	PELLARUNE_SITE=$(abspath $(WEB_BUILD))/site PELLARUNE_EXPECT=$(abspath $(BUILD))/tests/web/pellarune_web_expect \
+	  NODE_PATH=$(abspath $(WEB_BUILD))/js/node_modules node bench/web/measure.js
+	$(BENCH_BUILD)/bench/pellarune_measure_window menu-cpu
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(INSTALL_BUILD) build-deb $(WEB_BUILD)

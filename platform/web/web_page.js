@@ -33,9 +33,11 @@ var PellarunePage = (function () {
     keysDown: 0,
     ended: false,
     framesShown: 0,
-    firstFrameMs: -1,
     lastFrameMs: -1,
+    menuShownMs: -1,   // the frame shown when the program first asked for a key
+    keyToFrameMs: [],  // for each key read: from its keydown to the last frame shown before the next read
   };
+  let keyDownMs = -1;
 
   // ---- The address: ?seed=N and ?mute=1 become the program's options ----------------------
   function ProgramArguments() {
@@ -77,7 +79,6 @@ var PellarunePage = (function () {
     context2d.putImageData(frameImage, 0, 0, 0, firstRow, kFrameWidth, endRow - firstRow);
     state.framesShown++;
     state.lastFrameMs = performance.now();
-    if (state.firstFrameMs < 0) state.firstFrameMs = state.lastFrameMs;
   }
 
   // ---- Waits: the program is suspended until a promise resolves ---------------------------
@@ -101,6 +102,9 @@ var PellarunePage = (function () {
       }
       keyWaiter = wake;
       state.waitingForKey = true;
+      if (state.menuShownMs < 0) state.menuShownMs = state.lastFrameMs;
+      if (keyDownMs >= 0 && state.lastFrameMs >= keyDownMs) state.keyToFrameMs.push(state.lastFrameMs - keyDownMs);
+      keyDownMs = -1;
     });
   }
 
@@ -152,6 +156,7 @@ var PellarunePage = (function () {
     speaker.start();
     if (state.ended || event.isComposing) return;
     state.keysDown++;
+    keyDownMs = event.timeStamp;
     if (earlyKeys) {
       earlyKeys.push([event.code, event.key, Modifiers(event), event.repeat]);
       return;

@@ -1,0 +1,174 @@
+// The browser version measured: the site's size, page load to the first menu frame, key press
+// to the frame that shows it, and the processor time of the browser's processes while the menu
+// waits. Prints rows of the performance table (docs/performance.md). Run by `make web-bench`,
+// which passes PELLARUNE_SITE and PELLARUNE_EXPECT as for the browser test.
+'use strict';
+
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { chromium } = require('playwright-core');
+
+const kSite = process.env.PELLARUNE_SITE;
+const kExpect = process.env.PELLARUNE_EXPECT;
+const kLoads = 10;
+const kTips = 100;
+const kKeyGapMs = 20;
+const kIdleMs = 10000;
+const kSettleMs = 1500;  // after the audio graph is suspended (a second of silence), before idling
+const kSeed = 5;
+const kTicksPerSecond = 100;  // /proc/<pid>/stat counts in clock ticks
+const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+
+function Row(figure, value, target, how) {
+  console.log('| ' + figure + ' | ' + value + ' | ' + target + ' | `' + how + '` |');
+}
+
+function Median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+function Percentile(values, share) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))];
+}
+
+function SiteSize() {
+  let raw = 0, packed = 0;
+  for (const name of fs.readdirSync(kSite)) {
+    const bytes = fs.readFileSync(path.join(kSite, name));
+    raw += bytes.length;
+    packed += zlib.gzipSync(bytes, {level: 9}).length;
+  }
+  return {raw, packed};
+}
+
+function Serve() {
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
+    const file = path.join(kSite, path.normalize(name));
+    if (!file.startsWith(kSite) || !fs.existsSync(file)) return response.writeHead(404).end();
+    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The browser's processes by kind, found under the browser's own process.
+function Processes(rootPid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync('/proc/' + entry + '/stat', 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch (error) { /* gone meanwhile */ }
+  }
+  const kinds = {renderer: [], audio: [], gpu: [], other: []};
+  const stack = [rootPid];
+  while (stack.length) {
+    const pid = stack.pop();
+    let command = '';
+    try { command = fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8'); } catch (error) { continue; }
+    if (command.includes('--type=renderer')) kinds.renderer.push(pid);
+    else if (command.includes('audio.mojom.AudioService')) kinds.audio.push(pid);
+    else if (command.includes('--type=gpu-process')) kinds.gpu.push(pid);
+    else kinds.other.push(pid);
+    stack.push(...(children.get(pid) || []));
+  }
+  return kinds;
+}
+
+function CpuTicks(pids) {
+  let ticks = 0;
+  for (const pid of pids) {
+    try {
+      const stat = fs.readFileSync('/proc/' + pid + '/stat', 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+    } catch (error) { /* gone meanwhile */ }
+  }
+  return ticks;
+}
+
+async function IdleCpu(rootPid) {
+  const kinds = Processes(rootPid);
+  const before = {};
+  for (const kind of Object.keys(kinds)) before[kind] = CpuTicks(kinds[kind]);
+  const began = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, kIdleMs));
+  const seconds = (Date.now() - began) / 1000;
+  const share = {};
+  for (const kind of Object.keys(kinds)) {
+    share[kind] = ((CpuTicks(kinds[kind]) - before[kind]) / kTicksPerSecond / seconds * 100).toFixed(2) + ' %';
+  }
+  return share;
+}
+
+(async () => {
+  const size = SiteSize();
+  Row('web: the site (index.html, pellarune.js and .wasm, speaker.js, synth.wasm), raw / gzip -9',
+      (size.raw / 1024).toFixed(1) + ' kB / ' + (size.packed / 1024).toFixed(1) + ' kB', '< 300 kB gzipped',
+      'make web-bench');
+
+  const server = await Serve();
+  const origin = 'http://127.0.0.1:' + server.address().port;
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  const launched = await chromium.launchServer({executablePath, args});
+  const browser = await chromium.connect(launched.wsEndpoint());
+
+  const page = await browser.newPage();
+  await page.goto(origin + '/?seed=' + kSeed);
+  await page.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
+  await new Promise((resolve) => setTimeout(resolve, kSettleMs));
+  const idleSilent = await IdleCpu(launched.process().pid);
+  Row('web: CPU while the menu waits 10 s, before any key (no audio graph): renderer / audio service / GPU process',
+      idleSilent.renderer + ' / ' + idleSilent.audio + ' / ' + idleSilent.gpu + ' of one core', '< 1 %', 'make web-bench');
+
+  const tips = execFileSync(kExpect, ['tips', kSeed, kTips], {encoding: 'utf8'}).trim().split(/\s+/);
+  await page.keyboard.press('F2');
+  await page.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
+  await page.evaluate(() => { pellarune.state.keyToFrameMs = []; });
+  for (const key of tips) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, kKeyGapMs));
+  }
+  await page.waitForFunction((count) => pellarune.state.keyToFrameMs.length >= count, tips.length, {timeout: 60000});
+  const latencies = await page.evaluate(() => pellarune.state.keyToFrameMs);
+  Row('web: keydown to the canvas frame that shows it, median / 99th percentile over ' + latencies.length +
+      ' keys of ' + kTips + ' Mini tips, ' + kKeyGapMs + ' ms apart (--seed ' + kSeed + ')',
+      Median(latencies).toFixed(2) + ' ms / ' + Percentile(latencies, 0.99).toFixed(2) + ' ms', '< 16 ms',
+      'make web-bench');
+
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => pellarune.state.waitingForKey && pellarune.audioState() === 'suspended',
+                             null, {timeout: 60000});
+  await new Promise((resolve) => setTimeout(resolve, kSettleMs));
+  const idleAudio = await IdleCpu(launched.process().pid);
+  Row('web: CPU while the menu waits 10 s after a game (audio graph suspended): renderer / audio service / GPU process',
+      idleAudio.renderer + ' / ' + idleAudio.audio + ' / ' + idleAudio.gpu + ' of one core', '< 1 %', 'make web-bench');
+
+  await page.close();
+  const loads = [];
+  for (let i = 0; i < kLoads; ++i) {
+    const loading = await browser.newPage();
+    await loading.goto(origin + '/?seed=' + kSeed);
+    await loading.waitForFunction(() => window.pellarune && pellarune.state.menuShownMs >= 0);
+    loads.push(await loading.evaluate(() => pellarune.state.menuShownMs));
+    await loading.close();
+  }
+  Row('web: page load (navigation start) to the first menu frame on the canvas, median / max of ' + kLoads,
+      Median(loads).toFixed(1) + ' ms / ' + Math.max(...loads).toFixed(1) + ' ms', '< 300 ms', 'make web-bench');
+
+  await browser.close();
+  await launched.close();
+  server.close();
+})().catch((error) => {
+  console.error('web bench: ' + error.message);
+  process.exit(1);
+});
