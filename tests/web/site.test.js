@@ -258,9 +258,17 @@ test('without audio worklets a ScriptProcessor plays the same beep; without Web 
   await silent.close();
 });
 
-test('F5, F1, F3 and ";" reach the game, not the browser; F8 ends the program', async () => {
+test('F5, F1, F3 and ";" reach the game, not the browser; Alt+Enter is full screen; F8 ends the program', async () => {
   const page = await OpenPage('?seed=' + kSeed);
   await page.evaluate(() => { window.loadedOnce = true; });
+  // Alt+Enter: the canvas in full screen and back, no key for the game.
+  await page.keyboard.press('Alt+Enter');
+  page.typed += 2;  // the Alt key's own keydown, and Enter's
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'), null,
+                             {timeout: kSettleMs});
+  await page.keyboard.press('Alt+Enter');
+  page.typed += 2;  // the Alt key's own keydown, and Enter's
+  await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: kSettleMs});
   const keys = [];
   const steps = [['F5'], ['Escape'], ['F1'], ['F3'], ['Escape'], [';'], ['B']];
   for (const step of steps) {
