@@ -130,6 +130,14 @@ async function IdleCpu(rootPid) {
   Row('web: CPU while the menu waits 10 s, before any key (no audio graph): renderer / audio service / GPU process',
       idleSilent.renderer + ' / ' + idleSilent.audio + ' / ' + idleSilent.gpu + ' of one core', '< 1 %', 'make web-bench');
 
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
+  const building = await page.evaluate(() => ({gap: pellarune.state.longestDrawGapMs, frames: pellarune.state.framesShown}));
+  Row('web: a Maxi DoubleSided board drawn: frames put on the canvas meanwhile, longest stretch of drawing between two',
+      building.frames + ' frames, ' + building.gap.toFixed(1) + ' ms', '< 16 ms (plus one stroke)', 'make web-bench');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
+
   const tips = execFileSync(kExpect, ['tips', kSeed, kTips], {encoding: 'utf8'}).trim().split(/\s+/);
   await page.keyboard.press('F2');
   await page.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});

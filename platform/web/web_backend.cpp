@@ -38,12 +38,15 @@ class WebSoundDevice final : public SpeakerDevice {
   void Silence() override { pellarune_audio_silence(); }
 };
 
-// The speaker on the audio graph: tones before the graph exists are silent.
+// The speaker on the audio graph: tones before the graph exists are silent, and all of them
+// when muted.
 class WebSpeaker {
  public:
+  explicit WebSpeaker(bool mute) : mute_(mute) {}
+
   void Tone(uint16_t hertz, uint64_t nowMicros) {
     if (!inUse_) {
-      if (hertz == 0 || !WebSoundDevice::Ready()) return;
+      if (mute_ || hertz == 0 || !WebSoundDevice::Ready()) return;
       speaker_.Use(&device_);
       inUse_ = true;
     }
@@ -62,6 +65,7 @@ class WebSpeaker {
     return micros >= lastMicros_ && micros - lastMicros_ < kJitterMicros ? lastMicros_ : micros;
   }
 
+  const bool mute_;
   WebSoundDevice device_;
   Speaker speaker_;
   bool inUse_ = false;
@@ -75,7 +79,7 @@ KeyQueue g_keys;
 class WebBackend final : public Backend, private FrameSink {
  public:
   explicit WebBackend(const MachineOptions& options)
-      : pacer_(screen(), PixelOrder::RgbaBytes, *this), seeds_(options.seed) {
+      : pacer_(screen(), PixelOrder::RgbaBytes, *this), seeds_(options.seed), speaker_(options.mute) {
     pacer_.Present();
   }
   // The program has ended: its last screen stays on the canvas, and the page says it ended.

@@ -36,8 +36,11 @@ var PellarunePage = (function () {
     lastFrameMs: -1,
     menuShownMs: -1,   // the frame shown when the program first asked for a key
     keyToFrameMs: [],  // for each key read: from its keydown to the last frame shown before the next read
+    longestDrawGapMs: 0,  // between two frames with no wait between them: while the program draws
   };
+  const kMostKeysTimed = 10000;
   let keyDownMs = -1;
+  let waitedSinceFrame = true;
 
   // ---- The address: ?seed=N and ?mute=1 become the program's options ----------------------
   function ProgramArguments() {
@@ -77,8 +80,11 @@ var PellarunePage = (function () {
       frameImage.pointer = rgba;
     }
     context2d.putImageData(frameImage, 0, 0, 0, firstRow, kFrameWidth, endRow - firstRow);
+    const now = performance.now();
+    if (!waitedSinceFrame) state.longestDrawGapMs = Math.max(state.longestDrawGapMs, now - state.lastFrameMs);
+    waitedSinceFrame = false;
     state.framesShown++;
-    state.lastFrameMs = performance.now();
+    state.lastFrameMs = now;
   }
 
   // ---- Waits: the program is suspended until a promise resolves ---------------------------
@@ -103,13 +109,17 @@ var PellarunePage = (function () {
       keyWaiter = wake;
       state.waitingForKey = true;
       if (state.menuShownMs < 0) state.menuShownMs = state.lastFrameMs;
-      if (keyDownMs >= 0 && state.lastFrameMs >= keyDownMs) state.keyToFrameMs.push(state.lastFrameMs - keyDownMs);
+      waitedSinceFrame = true;
+      if (keyDownMs >= 0 && state.lastFrameMs >= keyDownMs && state.keyToFrameMs.length < kMostKeysTimed) {
+        state.keyToFrameMs.push(state.lastFrameMs - keyDownMs);
+      }
       keyDownMs = -1;
     });
   }
 
   function sleep(milliseconds) {
     const deadlineMs = performance.now() + milliseconds;
+    waitedSinceFrame = true;
     return new Promise(function (resolve) {
       function check() {
         const left = deadlineMs - performance.now();
