@@ -188,11 +188,14 @@ var PellarunePage = (function () {
     node: null,     // the worklet
     synth: null,    // the synthesiser on this page, where there is no worklet
     recording: null,
+    started: false,  // the graph has run
     idleTimer: 0,
     lastTone: 0,
     lastStamp: 0,
 
     start() {
+      // A browser that made the graph suspended, for want of a gesture then, lets a key start it.
+      if (this.status === 'ready' && !this.started && this.graph.state === 'suspended') this.graph.resume();
       if (this.status !== 'off' || muted) return;
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) {
@@ -216,7 +219,11 @@ var PellarunePage = (function () {
         graph = new Context();
       }
       this.graph = graph;
-      const bytes = await (await fetch('synth.wasm')).arrayBuffer();
+      this.started = graph.state === 'running';
+      graph.addEventListener('statechange', () => { if (graph.state === 'running') this.started = true; });
+      const response = await fetch('synth.wasm');
+      if (!response.ok) throw new Error('synth.wasm: ' + response.status + ' ' + response.statusText);
+      const bytes = await response.arrayBuffer();
       if (graph.audioWorklet && window.AudioWorkletNode) {
         await graph.audioWorklet.addModule('speaker.js');
         this.node = new AudioWorkletNode(graph, 'pellarune-speaker', {
@@ -276,7 +283,7 @@ var PellarunePage = (function () {
       if (this.lastTone !== 0) return;
       const silentFor = () => (this.rendered() - this.lastStamp) / this.graph.sampleRate * 1000;
       const check = () => {
-        if (this.lastTone !== 0 || this.recording) return;
+        if (this.lastTone !== 0 || this.recording || this.graph.state !== 'running') return;
         const left = kSilenceBeforeSuspendMs - silentFor();
         if (left <= 0) this.graph.suspend();
         else this.idleTimer = setTimeout(check, left);
