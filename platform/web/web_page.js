@@ -24,7 +24,9 @@ var PellarunePage = (function () {
 
   const canvas = document.getElementById('screen');
   const line = document.getElementById('line');
-  const context2d = canvas.getContext('2d', {alpha: false});
+  // Desynchronized: the canvas goes to the screen without waiting for the page's compositing,
+  // which halves what a cursor blink costs the idle page.
+  const context2d = canvas.getContext('2d', {alpha: false, desynchronized: true});
   let frameImage = null;
 
   // What tests and measurements look at.
