@@ -77,8 +77,9 @@ function Words(text) { return text.trim().split(/\s+/).filter((word) => word.len
 // ---- The page ------------------------------------------------------------------------------
 // Opens the page; `before` runs in it before the page's own scripts (to take a browser
 // feature away).
-async function OpenPage(query, before) {
-  const page = await browser.newPage({viewport: {width: 1000, height: 800}});
+async function OpenPage(query, before, screen = {width: 1000, height: 800, deviceScaleFactor: 1}) {
+  const page = await browser.newPage({viewport: {width: screen.width, height: screen.height},
+                                      deviceScaleFactor: screen.deviceScaleFactor});
   if (before) await page.addInitScript(before);
   page.problems = [];
   page.warnings = [];
@@ -300,9 +301,16 @@ test('keys typed ahead while the board is drawn are all read, through resizes', 
   await page.close();
 });
 
-test('unknown address parameters are ignored, a bad seed with one line', async () => {
-  const page = await OpenPage('?seed=12x&colour=red&mute=1');
+test('unknown address parameters are ignored, a bad seed with one line; a high-density display', async () => {
+  // 1001 CSS pixels at 2.5 device pixels each: filling the width would be 2502.5 of them.
+  const page = await OpenPage('?seed=12x&colour=red&mute=1', null, {width: 1001, height: 2000, deviceScaleFactor: 2.5});
   await AssertFrame(page, kSeed, [], 'the menu');
+  const devicePixels = await page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return [box.width * devicePixelRatio, box.height * devicePixelRatio];
+  });
+  // Layout keeps sixty-fourths of a CSS pixel.
+  assert.ok(Math.abs(devicePixels[0] - Math.round(devicePixels[0])) < 0.05, 'the canvas is whole device pixels wide');
   assert.equal(page.warnings.filter((line) => line.includes('seed')).length, 1);
   await Press(page, ['F2']);
   await Settle(page);
