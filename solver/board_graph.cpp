@@ -1,0 +1,99 @@
+// The cell graph and the fill order, from the board's geometry.
+#include "solver/board_graph.h"
+
+#include <algorithm>
+
+#include "rules/geometry.h"
+
+namespace {
+
+constexpr Side kSides[] = {Side::Left, Side::Right, Side::Horizontal};
+
+// A small triangle in lattice coordinates: its strip counted from the bottom side (i), from the
+// left side (j) and from the right side (k). Upward triangles have i + j + k = n - 1, downward
+// ones n - 2. Moving the three numbers round, (i, j, k) -> (k, i, j), turns the board a third
+// of a turn: the left corner goes to the top, the top to the right.
+struct Lattice {
+  int i, j, k;
+};
+
+Lattice LatticeOf(int n, int16_t column, int16_t row) {
+  // Place in the triangle row: row 1 lacks the left CornerStone, which is place 0.
+  const int place = row == 1 ? column : column - 1;
+  const int i = row - 1;
+  const int j = place / 2;
+  const bool up = place % 2 == 0;
+  return {i, j, (up ? n - 1 : n - 2) - i - j};
+}
+
+bool CellOf(uint8_t size, const Lattice& at, int16_t& column, int16_t& row) {
+  const int n = GeometryOf(size).sideTriangles;
+  const bool up = at.i + at.j + at.k == n - 1;
+  row = static_cast<int16_t>(at.i + 1);
+  const int place = up ? 2 * at.j : 2 * at.j + 1;
+  column = static_cast<int16_t>(row == 1 ? place : place + 1);
+  return IsCell(size, column, row);
+}
+
+int16_t Turned(const BoardGraph& graph, uint8_t size, int cell, int turns) {
+  const int n = GeometryOf(size).sideTriangles;
+  Lattice at = LatticeOf(n, graph.cell[cell].column, graph.cell[cell].row);
+  for (int turn = 0; turn < turns; ++turn) at = Lattice{at.k, at.i, at.j};
+  int16_t column = 0, row = 0;
+  if (!CellOf(size, at, column, row)) return kNoCell;
+  return graph.index[column][row];
+}
+
+BoardGraph Build(uint8_t size) {
+  BoardGraph graph;
+  for (auto& column : graph.index) column.fill(kNoCell);
+  const BoardGeometry& board = GeometryOf(size);
+  for (int16_t row = 1; row <= board.rows; ++row) {
+    for (int16_t column = 1; column <= CellsInRow(size, row); ++column) {
+      graph.index[column][row] = static_cast<int16_t>(graph.cells);
+      graph.cell[graph.cells++] =
+          GraphCell{column, row, OrientationOf(column, row), RegionOf(size, column, row), {}};
+    }
+  }
+  for (int cell = 0; cell < graph.cells; ++cell) {
+    GraphCell& here = graph.cell[cell];
+    for (int side = 0; side < 3; ++side) {
+      CellPosition neighbour{};
+      here.next[side] = EdgeNeighbour(size, here.column, here.row, kSides[side], neighbour)
+                            ? graph.index[neighbour.column][neighbour.row]
+                            : kNoCell;
+    }
+  }
+  // The left region row by row from the bottom, each row from the board's left side; then the
+  // same order turned onto the top region and onto the right region.
+  int left[kMostCells];
+  int leftCells = 0;
+  for (int cell = 0; cell < graph.cells; ++cell) {
+    if (graph.cell[cell].region == kLeftRegion) left[leftCells++] = cell;
+  }
+  for (int turns = 0; turns < kRegions; ++turns) {
+    for (int at = 0; at < leftCells; ++at) {
+      graph.fillOrder[graph.regionCells++] = Turned(graph, size, left[at], turns);
+    }
+  }
+  return graph;
+}
+
+}  // namespace
+
+Region RegionOf(uint8_t size, int16_t column, int16_t row) {
+  const int n = GeometryOf(size).sideTriangles;
+  const int h = n / 2;
+  if (row > h) return kTopRegion;
+  const int leftEnd = row == 1 ? 2 * h - 2 : 2 * (h - row) + 1;
+  const int rightBegin = row == 1 ? 2 * h : 2 * h + 1;
+  if (column <= leftEnd) return kLeftRegion;
+  if (column >= rightBegin) return kRightRegion;
+  return kCentre;
+}
+
+const BoardGraph& GraphOf(uint8_t size) {
+  static const BoardGraph mini = Build(kMini);
+  static const BoardGraph maxi = Build(kMaxi);
+  return size == kMaxi ? maxi : mini;
+}

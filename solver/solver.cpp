@@ -1,0 +1,365 @@
+// The solver. Region cells are filled in a fixed order, each brought a stone of a kind that
+// keeps the rest fillable (the counting test again), and then locked: the Gap never enters
+// them again. A cell with only one free neighbour can never change its stone (the Gap can
+// only come in and go back), so a cell is never locked alone when that would leave another
+// unfilled cell so: those cells are filled together with it, as one corridor, by shifting
+// the stones along it (FillCorridor). Centre cells that would be shut in get a stone that no
+// region needs. Stones are moved by a search over the places of one stone and of the Gap.
+#include "solver/solver.h"
+
+#include <array>
+
+#include "rules/geometry.h"
+#include "solver/board_graph.h"
+
+namespace {
+
+constexpr int kMostStates = kMostCells * kMostCells;
+constexpr int kMostTips = 40000;
+// An arrow back onto the Gap, an arrow to the stone, Return: five bytes a tip at most.
+constexpr int kMostKeys = 5 * kMostTips;
+constexpr int kMostGroup = 16;
+constexpr int kLeftSide = 0, kRightSide = 1;
+
+// The key bytes a keyboard gives: an arrow is the extended-key 0 and its scan code.
+constexpr uint8_t kExtendedKey = 0;
+constexpr uint8_t kUpArrow = 72;
+constexpr uint8_t kLeftArrow = 75;
+constexpr uint8_t kRightArrow = 77;
+constexpr uint8_t kDownArrow = 80;
+constexpr uint8_t kReturn = 13;
+
+}  // namespace
+
+struct Solver::Work {
+  const BoardGraph* graph = nullptr;
+  uint8_t size = kMini;
+  Fits fits;
+  std::array<StoneColour, kRegions> regionColour{};
+  std::array<int8_t, kMostCells> kind{};  // stone kind on each cell, kNoKind on the Gap
+  std::array<bool, kMostCells> locked{};
+  std::array<bool, kMostCells> committed{};  // a stone is chosen for this region cell
+  std::array<bool, kMostCells> inGroup{};
+  int gap = 0;
+  int wrong = 0;       // region cells that do not show their region's colour
+  int wonAfter = -1;   // tips after which the board is first won
+  std::array<int16_t, kMostTips> tipped{};  // the cell tipped into the Gap, tip by tip
+  int tips = 0;
+  bool full = false;   // more tips than there is room for
+  std::array<int32_t, kMostStates> parent{};
+  std::array<int32_t, kMostStates> queue{};
+  std::array<uint32_t, kMostStates> seen{};
+  uint32_t stamp = 0;
+  std::array<uint8_t, kMostKeys> keys{};
+  int keyCount = 0;
+  Shortage shortage;
+
+  const GraphCell& Cell(int cell) const { return graph->cell[cell]; }
+
+  StoneColour Shows(int cell) const {
+    if (kind[cell] == kNoKind) return kGapColour;
+    return Cell(cell).orientation == kUp ? ShownInUp(kind[cell]) : ShownInDown(kind[cell]);
+  }
+
+  bool Right(int cell) const {
+    const Region region = Cell(cell).region;
+    return region == kCentre || Shows(cell) == regionColour[region];
+  }
+
+  bool Load(const GameState& game, uint8_t boardSize, const CellPosition& gapCell) {
+    size = boardSize;
+    graph = &GraphOf(size);
+    fits = FitsFor(game);
+    regionColour = {game.LeftCornerColour, game.RightCornerColour, game.TopCornerColour};
+    locked.fill(false);
+    committed.fill(false);
+    inGroup.fill(false);
+    tips = keyCount = 0;
+    wonAfter = -1;
+    full = false;
+    gap = kNoCell;
+    wrong = 0;
+    for (int cell = 0; cell < graph->cells; ++cell) {
+      const GraphCell& here = Cell(cell);
+      const StoneColour front = game.FrontBoard.at(here.column, here.row);
+      const StoneColour back = game.DoubleSidedFlag ? game.BackBoard.at(here.column, here.row) : front;
+      if (front == kGapColour) {
+        if (gap != kNoCell) return false;
+        gap = cell;
+        kind[cell] = kNoKind;
+      } else {
+        if (front < kRed || front > kGreen || back < kRed || back > kGreen) return false;
+        const bool up = here.orientation == kUp;
+        kind[cell] = static_cast<int8_t>(StoneKind(up ? front : back, up ? back : front));
+      }
+      wrong += !Right(cell);
+    }
+    return gap != kNoCell && gapCell.column == Cell(gap).column && gapCell.row == Cell(gap).row;
+  }
+
+  // The stone on `from`, next to the Gap, tips into it.
+  void Tip(int from) {
+    if (tips == kMostTips) {
+      full = true;
+      return;
+    }
+    wrong -= !Right(gap) + !Right(from);
+    kind[gap] = kind[from];
+    kind[from] = kNoKind;
+    wrong += !Right(gap) + !Right(from);
+    tipped[tips++] = static_cast<int16_t>(from);
+    gap = from;
+    if (wrong == 0 && wonAfter < 0) wonAfter = tips;
+  }
+
+  void Count(SlotCounts& demand, StoneCounts& supply) const {
+    demand.fill(0);
+    supply.fill(0);
+    for (int cell = 0; cell < graph->cells; ++cell) {
+      const GraphCell& here = Cell(cell);
+      if (here.region != kCentre && !committed[cell]) ++demand[SlotKind(here.region, here.orientation)];
+      if (!locked[cell] && kind[cell] != kNoKind) ++supply[kind[cell]];
+    }
+  }
+
+  // The stone kinds (bit set) that may go to `want` and leave the other cells fillable: a kind
+  // that fits it, or for a centre cell any kind.
+  uint16_t Allowed(int want) const {
+    SlotCounts demand;
+    StoneCounts supply;
+    Count(demand, supply);
+    const GraphCell& here = Cell(want);
+    const bool centre = here.region == kCentre;
+    const int slot = centre ? 0 : SlotKind(here.region, here.orientation);
+    if (!centre) --demand[slot];
+    uint16_t allowed = 0;
+    for (int stone = 0; stone < kStoneKinds; ++stone) {
+      if (supply[stone] == 0 || (!centre && !(fits.slots[stone] & (1 << slot)))) continue;
+      --supply[stone];
+      if (CanFill(demand, supply, fits, nullptr)) allowed |= 1 << stone;
+      ++supply[stone];
+    }
+    return allowed;
+  }
+
+  // Brings the nearest stone of the `allowed` kinds onto `target`, the Gap ending on `gapGoal`
+  // (anywhere for kNoCell), over the free cells: a search over the places of that stone and of
+  // the Gap, from every such stone at once.
+  bool Bring(uint16_t allowed, int target, int gapGoal) {
+    const int n = graph->cells;
+    ++stamp;
+    int head = 0, tail = 0, reached = -1;
+    const auto isGoal = [&](int stone, int hole) { return stone == target && (gapGoal == kNoCell || hole == gapGoal); };
+    for (int cell = 0; cell < n && reached < 0; ++cell) {
+      if (locked[cell] || kind[cell] == kNoKind || !(allowed & (1 << kind[cell]))) continue;
+      const int state = cell * n + gap;
+      seen[state] = stamp;
+      parent[state] = -1;
+      queue[tail++] = state;
+      if (isGoal(cell, gap)) reached = state;
+    }
+    while (reached < 0 && head < tail) {
+      const int state = queue[head++];
+      const int stone = state / n, hole = state % n;
+      for (int next : Cell(hole).next) {
+        if (next == kNoCell || locked[next]) continue;
+        const int moved = next == stone ? hole : stone;
+        const int following = moved * n + next;
+        if (seen[following] == stamp) continue;
+        seen[following] = stamp;
+        parent[following] = state;
+        queue[tail++] = following;
+        if (isGoal(moved, next)) {
+          reached = following;
+          break;
+        }
+      }
+    }
+    if (reached < 0) return false;
+    int length = 0;
+    for (int state = reached; parent[state] >= 0; state = parent[state]) queue[length++] = state % n;
+    while (length > 0) Tip(queue[--length]);
+    return true;
+  }
+
+  // A stone for the cell `want`, onto `target`.
+  bool BringFor(int want, int target, int gapGoal) {
+    const uint16_t allowed = Allowed(want);
+    if (allowed == 0 || !Bring(allowed, target, gapGoal)) return false;
+    committed[want] = true;
+    return true;
+  }
+
+  // Fills the corridor cells[0..k-1], a path from the free cell `before` to a free cell beyond
+  // its last cell, with stones for wants[0..k-1], and locks it. One cell is filled directly; a longer
+  // corridor is first filled, but for its last cell, with the stones of wants[1..k-1], then the
+  // stone for wants[0] is brought before it with the Gap on the last cell, and all shift one on.
+  bool FillCorridor(const int16_t* cells, const int16_t* wants, int k, int before) {
+    if (k == 1) {
+      if (!BringFor(wants[0], cells[0], kNoCell)) return false;
+      locked[cells[0]] = true;
+      return true;
+    }
+    if (!FillCorridor(cells, wants + 1, k - 1, before)) return false;
+    if (!BringFor(wants[0], before, cells[k - 1])) return false;
+    for (int at = k - 2; at >= 0; --at) Tip(cells[at]);
+    Tip(before);
+    for (int at = 0; at < k; ++at) locked[cells[at]] = true;
+    return true;
+  }
+
+  int FreeNeighbours(int cell) const {
+    int free = 0;
+    for (int next : Cell(cell).next) free += next != kNoCell && !locked[next] && !inGroup[next];
+    return free;
+  }
+
+  // The cells to fill together with `first`: every free cell that locking them would leave
+  // with fewer than two free neighbours, and so on.
+  int Group(int first, int16_t* group) {
+    int count = 0;
+    group[count++] = static_cast<int16_t>(first);
+    inGroup[first] = true;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (int member = 0; member < count && count < kMostGroup; ++member) {
+        for (int next : Cell(group[member]).next) {
+          if (next == kNoCell || locked[next] || inGroup[next] || FreeNeighbours(next) >= 2) continue;
+          if (count == kMostGroup) break;
+          group[count++] = static_cast<int16_t>(next);
+          inGroup[next] = true;
+          grew = true;
+        }
+      }
+    }
+    return count;
+  }
+
+  bool Neighbours(int a, int b) const {
+    for (int next : Cell(a).next) {
+      if (next == b) return true;
+    }
+    return false;
+  }
+
+  // A free neighbour of `cell` outside the group, kNoCell if none.
+  int Outside(int cell, int other) const {
+    for (int next : Cell(cell).next) {
+      if (next != kNoCell && !locked[next] && !inGroup[next] && next != other) return next;
+    }
+    return kNoCell;
+  }
+
+  // Orders the group as a path; false when it is not one with a free cell beyond each end.
+  bool AsCorridor(int16_t* group, int count, int& before, int& after) const {
+    int16_t path[kMostGroup];
+    std::array<bool, kMostGroup> used{};
+    int start = -1;
+    for (int member = 0; member < count && start < 0; ++member) {
+      int inside = 0;
+      for (int other = 0; other < count; ++other) inside += Neighbours(group[member], group[other]);
+      if (inside <= 1) start = member;
+    }
+    if (start < 0) return false;
+    path[0] = group[start];
+    used[start] = true;
+    for (int at = 1; at < count; ++at) {
+      int found = -1;
+      for (int other = 0; other < count && found < 0; ++other) {
+        if (!used[other] && Neighbours(path[at - 1], group[other])) found = other;
+      }
+      if (found < 0) return false;
+      used[found] = true;
+      path[at] = group[found];
+    }
+    before = Outside(path[0], kNoCell);
+    after = Outside(path[count - 1], before);
+    if (before == kNoCell || after == kNoCell) return false;
+    for (int at = 0; at < count; ++at) group[at] = path[at];
+    return true;
+  }
+
+  bool FillRegions() {
+    int16_t group[kMostGroup];
+    for (int at = 0; at < graph->regionCells; ++at) {
+      const int first = graph->fillOrder[at];
+      if (locked[first]) continue;
+      const int count = Group(first, group);
+      int before = kNoCell, after = kNoCell;
+      const bool corridor = AsCorridor(group, count, before, after);
+      for (int member = 0; member < count; ++member) inGroup[group[member]] = false;
+      if (!corridor || !FillCorridor(group, group, count, before) || full) return false;
+    }
+    return wonAfter >= 0;
+  }
+
+  // The arrow that moves the Cursor from the Gap `from` onto its neighbour `to`.
+  uint8_t Arrow(int from, int to) const {
+    const GraphCell& here = Cell(from);
+    if (here.next[kLeftSide] == to) return kLeftArrow;
+    if (here.next[kRightSide] == to) return kRightArrow;
+    return here.orientation == kUp ? kDownArrow : kUpArrow;
+  }
+
+  static uint8_t OppositeArrow(uint8_t arrow) {
+    switch (arrow) {
+      case kLeftArrow: return kRightArrow;
+      case kRightArrow: return kLeftArrow;
+      case kUpArrow: return kDownArrow;
+      default: return kUpArrow;
+    }
+  }
+
+  void Press(uint8_t arrow) {
+    keys[keyCount++] = kExtendedKey;
+    keys[keyCount++] = arrow;
+  }
+
+  // The keys of the tips up to the win, from the Cursor on `cursor` and the Gap on `hole`.
+  bool MakeKeys(int hole, int cursor) {
+    if (cursor != hole && !Neighbours(hole, cursor)) return false;
+    for (int tip = 0; tip < wonAfter; ++tip) {
+      const int stone = tipped[tip];
+      if (cursor != stone) {
+        if (cursor != hole) Press(OppositeArrow(Arrow(hole, cursor)));
+        Press(Arrow(hole, stone));
+      }
+      keys[keyCount++] = kReturn;
+      hole = cursor = stone;
+    }
+    return true;
+  }
+};
+
+Solver::Solver() : work_(std::make_unique<Work>()) {}
+Solver::~Solver() = default;
+
+Verdict Solver::Solve(const GameState& game, uint8_t size, const CellPosition& gap, const CellPosition& cursor) {
+  Work& work = *work_;
+  work.shortage = Shortage{};
+  if (size != kMini && size != kMaxi) return Verdict::Failed;
+  if (!work.Load(game, size, gap)) return Verdict::Failed;
+  const int start = work.gap;
+  const int16_t cursorCell = IsCell(size, cursor.column, cursor.row) ? work.graph->index[cursor.column][cursor.row] : kNoCell;
+  if (cursorCell == kNoCell) return Verdict::Failed;
+  SlotCounts demand;
+  StoneCounts supply;
+  work.Count(demand, supply);
+  if (!CanFill(demand, supply, work.fits, &work.shortage)) return Verdict::CannotBeWon;
+  if (work.wrong == 0) return Verdict::Won;
+  if (!work.FillRegions()) return Verdict::Failed;
+  return work.MakeKeys(start, cursorCell) ? Verdict::Won : Verdict::Failed;
+}
+
+Verdict Solver::SolveStart(const GameState& game, uint8_t size) {
+  const CellPosition start = CellAt(size, game.CursorColumn, game.CursorRow);
+  return Solve(game, size, start, start);
+}
+
+std::span<const uint8_t> Solver::keys() const {
+  return {work_->keys.data(), static_cast<size_t>(work_->keyCount)};
+}
+
+int Solver::tips() const { return work_->wonAfter < 0 ? 0 : work_->wonAfter; }
+
+const Shortage& Solver::shortage() const { return work_->shortage; }

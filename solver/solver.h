@@ -1,0 +1,46 @@
+// The solver: key bytes that win a position, or the count that proves it cannot be won.
+//
+// It works on a copy of the position and calls nothing of the platform, so it runs alike in
+// the game, the tests, the fuzzer and the benchmarks. All its memory is taken when it is made;
+// solving allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "rules/board.h"
+#include "solver/counting.h"
+
+enum class Verdict : uint8_t {
+  Won,          // keys() win the position: the last tip completes the regions
+  CannotBeWon,  // shortage() proves it by counting
+  Failed,       // the position is not one of the game's (no single Gap) or the method got stuck
+};
+
+class Solver {
+ public:
+  Solver();
+  ~Solver();
+  Solver(const Solver&) = delete;
+  Solver& operator=(const Solver&) = delete;
+
+  // Solves the position: the board and corner colours of `game` (double-sided when its
+  // DoubleSidedFlag is set), the Gap, and the Cursor (on the Gap or on one of its neighbours,
+  // `game.CursorOrientation` the orientation of its cell).
+  Verdict Solve(const GameState& game, uint8_t size, const CellPosition& gap, const CellPosition& cursor);
+  // The same from the start of play: Gap and Cursor on the start cell of the shared state.
+  Verdict SolveStart(const GameState& game, uint8_t size);
+
+  // The winning key bytes, as a keyboard gives them: an arrow as 0 and its scan code, Return as
+  // 13. Every one is accepted by the play loop; none when the position is won already.
+  std::span<const uint8_t> keys() const;
+  // How many stones the keys tip.
+  int tips() const;
+  const Shortage& shortage() const;
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+};
