@@ -98,7 +98,7 @@ int main(int, char** argv) {
   std::string directory = argv[0];
   directory = directory.find('/') == std::string::npos ? "." : directory.substr(0, directory.rfind('/'));
   std::vector<Row> rows = Benchmarks(directory);
-  for (const char* measure : {"pellarune_measure_window", "pellarune_measure_sound"}) {
+  for (const char* measure : {"pellarune_measure_solver", "pellarune_measure_window", "pellarune_measure_sound"}) {
     for (Row& row : Measured(directory + "/" + measure)) rows.push_back(std::move(row));
   }
   std::printf("%s, %u threads\n\n", Processor().c_str(), std::thread::hardware_concurrency());

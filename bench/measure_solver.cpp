@@ -1,0 +1,102 @@
+// The solver over the first thousand boards of each game (--seed 1 to 1000, the first game of
+// each run), dealt on the headless machine as the game deals them, before any re-deal: how many
+// it decides and wins, how many tips its solutions take and how long it takes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/measure_common.h"
+#include "draw/stones.h"
+#include "game/corners.h"
+#include "game/generate.h"
+#include "game/geometry.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "solver/solver.h"
+
+namespace {
+
+constexpr uint64_t kFirstSeed = 1, kLastSeed = 1000;
+
+struct Game {
+  const char* figure;  // the name of its figure on the command line
+  const char* name;
+  uint8_t size;
+  bool doubleSided;
+};
+constexpr Game kGames[] = {{"mini", "Mini", kMini, false},
+                           {"maxi", "Maxi", kMaxi, false},
+                           {"mini-double", "Mini DoubleSided", kMini, true},
+                           {"maxi-double", "Maxi DoubleSided", kMaxi, true}};
+
+// The board of the first game of a run with --seed `seed`, as it stands when play begins.
+void Deal(GameState& game, const Game& kind, uint64_t seed) {
+  HeadlessBackend machine;
+  machine.seed = seed;
+  UsePlatform(machine);
+  int16_t driver = kDisplayVga, mode = kModeVgaHigh;
+  OpenGraphics(driver, mode);
+  game.DoubleSidedFlag = kind.doubleSided ? 1 : 0;
+  ChooseCorners(game, kind.size);
+  GenerateFrontBoard(game, kind.size);
+  if (kind.doubleSided) GenerateBackBoard(game, kind.size);
+  const BoardGeometry& board = GeometryOf(kind.size);
+  game.CursorColumn = board.startCell.column;
+  game.CursorRow = board.startCell.row;
+  game.CursorOrientation = board.startOrientation;
+}
+
+void MeasureGame(const Game& kind, const std::string& command) {
+  static Solver solver;
+  static GameState game;
+  int decided = 0, won = 0, boards = 0;
+  std::vector<double> tips, milliseconds;
+  for (uint64_t seed = kFirstSeed; seed <= kLastSeed; ++seed, ++boards) {
+    Deal(game, kind, seed);
+    const auto begin = std::chrono::steady_clock::now();
+    const Verdict verdict = solver.SolveStart(game, kind.size);
+    const auto end = std::chrono::steady_clock::now();
+    milliseconds.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    decided += verdict != Verdict::Failed;
+    if (verdict == Verdict::Won) {
+      ++won;
+      tips.push_back(solver.tips());
+    }
+  }
+  const auto mean = [](const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values) sum += value;
+    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+  };
+  const auto largest = [](const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+  };
+  const std::string boardsText = std::to_string(boards) + " " + kind.name + " boards (seeds 1-1000)";
+  PrintRow({"solver: decided / won of " + boardsText,
+            Fixed(100.0 * decided / boards, 1) + " % / " + Fixed(100.0 * won / boards, 1) + " %",
+            kind.doubleSided ? "100 % decided" : "100 % / 100 %", command});
+  if (kind.doubleSided) {
+    PrintRow({"re-deal: " + std::string(kind.name) + " boards dealt again (cannot be won as first dealt)",
+              Fixed(100.0 * (boards - won) / boards, 1) + " % (" + std::to_string(boards - won) + " of " +
+                  std::to_string(boards) + ")",
+              "", command});
+  }
+  PrintRow({"solver: tips of a won " + std::string(kind.name) + " board, mean / largest",
+            Fixed(mean(tips), 0) + " / " + Fixed(largest(tips), 0), "", command});
+  PrintRow({"solver: time for a " + std::string(kind.name) + " board, mean / median / largest",
+            Fixed(mean(milliseconds), 1) + " / " + Fixed(Quantile(milliseconds, 0.5), 1) + " / " +
+                Fixed(largest(milliseconds), 1) + " ms",
+            kind.size == kMaxi && kind.doubleSided ? "median < 100 ms, all < 1 s" : "all < 1 s", command});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<Figure> figures;
+  for (const Game& kind : kGames) {
+    figures.push_back({kind.figure, [&kind](const std::string& command) { MeasureGame(kind, command); }});
+  }
+  return RunFigures(argc, argv, figures);
+}
