@@ -11,8 +11,8 @@
 #include "draw/stones.h"
 #include "game/corners.h"
 #include "game/generate.h"
-#include "game/geometry.h"
-#include "platform/headless.h"
+#include "rules/geometry.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "solver/solver.h"
 
