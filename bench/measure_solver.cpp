@@ -51,7 +51,7 @@ void Deal(GameState& game, const Game& kind, uint64_t seed) {
 void MeasureGame(const Game& kind, const std::string& command) {
   static Solver solver;
   static GameState game;
-  int decided = 0, won = 0, boards = 0;
+  int decided = 0, won = 0, refused = 0, boards = 0;
   std::vector<double> tips, milliseconds;
   for (uint64_t seed = kFirstSeed; seed <= kLastSeed; ++seed, ++boards) {
     Deal(game, kind, seed);
@@ -60,6 +60,8 @@ void MeasureGame(const Game& kind, const std::string& command) {
     const auto end = std::chrono::steady_clock::now();
     milliseconds.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     decided += verdict != Verdict::Failed;
+    refused += verdict == Verdict::CannotBeWon;
+    if (verdict == Verdict::Failed) std::fprintf(stderr, "%s: not decided with --seed %llu\n", kind.name, static_cast<unsigned long long>(seed));
     if (verdict == Verdict::Won) {
       ++won;
       tips.push_back(solver.tips());
@@ -79,7 +81,7 @@ void MeasureGame(const Game& kind, const std::string& command) {
             kind.doubleSided ? "100 % decided" : "100 % / 100 %", command});
   if (kind.doubleSided) {
     PrintRow({"re-deal: " + std::string(kind.name) + " boards dealt again (cannot be won as first dealt)",
-              Fixed(100.0 * (boards - won) / boards, 1) + " % (" + std::to_string(boards - won) + " of " +
+              Fixed(100.0 * refused / boards, 1) + " % (" + std::to_string(refused) + " of " +
                   std::to_string(boards) + ")",
               "", command});
   }

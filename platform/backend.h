@@ -68,6 +68,9 @@ class Backend {
   // Blocks until a key byte is there and returns it, showing the screen meanwhile. Throws
   // ProgramExit when the window is closed (or, headless, the script is used up).
   virtual uint8_t NextKeyByte() = 0;
+  // Is a key byte there to be read? Takes in what has been typed; never blocks. Throws
+  // ProgramExit when the window is closed.
+  virtual bool KeyWaiting() = 0;
   // Blocks for that many milliseconds, showing the screen and keeping keys meanwhile. Throws
   // ProgramExit when the window is closed.
   virtual void Wait(uint16_t milliseconds) = 0;

@@ -14,6 +14,17 @@
 namespace {
 
 Backend* g_backend = nullptr;
+
+// What the program types for the player, and how far it has come.
+struct TypingForPlayer {
+  std::span<const uint8_t> keys;
+  size_t next = 0;
+  uint16_t keysPerSecond = 1;
+  uint64_t presses = 0;
+  bool scanCodeNext = false;  // the 0 of an extended key has been given
+};
+TypingForPlayer g_typing;
+constexpr uint64_t kMillisecondsPerSecond = 1000;
 bool g_graphicsOpen = false;
 
 constexpr uint16_t kLowestTone = 18;  // the speaker cannot sound this low
@@ -172,7 +183,53 @@ void WriteText(std::string_view cp437) {
 
 // ---- Keyboard ------------------------------------------------------------------------------
 
-uint8_t ReadKeyCode() { return Machine().NextKeyByte(); }
+namespace {
+
+// Drops the keys the player has pressed; true if Esc was among them.
+bool PlayerPressedEscape() {
+  bool escape = false;
+  while (Machine().KeyWaiting()) {
+    const uint8_t byte = Machine().NextKeyByte();
+    if (byte == kExtendedKeyPrefix) {
+      if (Machine().KeyWaiting()) Machine().NextKeyByte();  // its scan code, whatever its value
+    } else if (byte == kKeyEscape) {
+      escape = true;
+    }
+  }
+  return escape;
+}
+
+uint8_t TypedKeyByte() {
+  TypingForPlayer& typing = g_typing;
+  if (!typing.scanCodeNext) {
+    // One press in each 1/keysPerSecond s: the waits add up to the exact pace.
+    const uint64_t pace = typing.keysPerSecond;
+    const uint64_t due = (typing.presses + 1) * kMillisecondsPerSecond / pace;
+    const uint64_t now = typing.presses * kMillisecondsPerSecond / pace;
+    ++typing.presses;
+    WaitMilliseconds(static_cast<uint16_t>(due - now));
+    if (PlayerPressedEscape()) {
+      StopTypingForPlayer();
+      return kKeyEscape;
+    }
+  }
+  const uint8_t byte = typing.keys[typing.next++];
+  typing.scanCodeNext = byte == kExtendedKeyPrefix && !typing.scanCodeNext;
+  return byte;
+}
+
+}  // namespace
+
+uint8_t ReadKeyCode() {
+  if (g_typing.next < g_typing.keys.size()) return TypedKeyByte();
+  return Machine().NextKeyByte();
+}
+
+void TypeForPlayer(std::span<const uint8_t> keys, uint16_t keysPerSecond) {
+  g_typing = TypingForPlayer{keys, 0, keysPerSecond == 0 ? uint16_t{1} : keysPerSecond, 0, false};
+}
+
+void StopTypingForPlayer() { g_typing = TypingForPlayer{}; }
 
 void ReadLine() {
   for (;;) {

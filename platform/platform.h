@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 class Backend;
@@ -78,6 +79,15 @@ void WriteText(std::string_view cp437);
 uint8_t ReadKeyCode();
 // Reads key bytes until Return; what was typed before it is dropped.
 void ReadLine();
+
+// Keys the program types for the player: from now on ReadKeyCode gives these bytes (which must
+// stay unchanged until they are used up or stopped), one key press every 1/keysPerSecond of a
+// second (an extended key's 0 and scan code together), waiting between them as WaitMilliseconds
+// does. Keys the player presses meanwhile are dropped, but for Esc, which is read at once and
+// ends the typing. Once the bytes are used up, ReadKeyCode reads the keyboard again.
+void TypeForPlayer(std::span<const uint8_t> keys, uint16_t keysPerSecond);
+// Drops what is left of the typing for the player.
+void StopTypingForPlayer();
 
 // ---- Speaker, timer, random ------------------------------------------------------------------
 

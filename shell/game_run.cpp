@@ -9,6 +9,11 @@
 #include "game/play_loop.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "solver/counting.h"
+#include "solver/solver.h"
+
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -16,6 +21,34 @@ constexpr uint8_t kSingleSidedGridColour = 14;  // yellow
 constexpr uint8_t kDoubleSidedGridColour = 15;  // white
 constexpr uint8_t kBlackGrid = 0;
 constexpr uint16_t kPauseBeforeMenuMs = 100;
+constexpr uint8_t kReturnKey = 13;
+constexpr int kConfirmingReturns = 2;
+
+// The computer's play: the solver and the keys it types, made once when the demo is chosen.
+struct PlayerStandIn {
+  uint16_t keysPerSecond = 0;
+  Solver solver;
+  std::array<uint8_t, kMostSolutionKeys + kConfirmingReturns> keys{};
+};
+std::unique_ptr<PlayerStandIn> g_standIn;
+
+// With the demo on, types the keys that win the board about to be played, then two Returns.
+void TypeWinningKeys(const GameState& game, uint8_t size) {
+  if (!g_standIn) return;
+  PlayerStandIn& standIn = *g_standIn;
+  if (standIn.solver.SolveStart(game, size) != Verdict::Won) return;  // the player plays it
+  const std::span<const uint8_t> winning = standIn.solver.keys();
+  std::copy(winning.begin(), winning.end(), standIn.keys.begin());
+  size_t count = winning.size();
+  for (int line = 0; line < kConfirmingReturns; ++line) standIn.keys[count++] = kReturnKey;
+  TypeForPlayer(std::span<const uint8_t>(standIn.keys.data(), count), standIn.keysPerSecond);
+}
+
+void Play(GameState& game, uint8_t size) {
+  TypeWinningKeys(game, size);
+  PlayLoop(game, size);
+  StopTypingForPlayer();
+}
 
 // The Cursor starts on the cell that the generation leaves empty.
 void SetCursorStart(GameState& game, uint8_t size) {
@@ -44,19 +77,36 @@ void FinishGame() {
 
 }  // namespace
 
+void PlayGamesForPlayer(uint16_t keysPerSecond) {
+  if (!g_standIn) g_standIn = std::make_unique<PlayerStandIn>();
+  g_standIn->keysPerSecond = keysPerSecond;
+}
+
+int DealDoubleSidedBoard(GameState& game, uint8_t size) {
+  GenerateBackBoard(game, size);
+  int deals = 1;
+  while (!CanBeWon(game, size)) {
+    GenerateFrontBoard(game, size);
+    DrawGrid(kBlackGrid, size);
+    GenerateBackBoard(game, size);
+    ++deals;
+  }
+  return deals;
+}
+
 void RunSingleSidedGame(GameState& game, uint8_t size) {
   BuildBoard(game, size, kSingleSidedGridColour);
   SetCursorStart(game, size);
-  PlayLoop(game, size);
+  Play(game, size);
   FinishGame();
 }
 
 void RunDoubleSidedGame(GameState& game, uint8_t size) {
   game.DoubleSidedFlag = 1;
   BuildBoard(game, size, kDoubleSidedGridColour);
-  GenerateBackBoard(game, size);
+  DealDoubleSidedBoard(game, size);
   SetCursorStart(game, size);
-  PlayLoop(game, size);
+  Play(game, size);
   game.DoubleSidedFlag = 0;
   FinishGame();
 }

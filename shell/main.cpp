@@ -5,6 +5,7 @@
 #include "rules/board.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "shell/game_run.h"
 #include "shell/menu.h"
 #include "shell/options.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
           "  --fullscreen  start in full screen (Alt+Enter toggles)\n"
           "  --mute        no sound\n"
           "  --seed N      replayable boards: games use seeds derived from N\n"
+          "  --demo        the computer plays each game started from the menu; Esc gives it up\n"
+          "  --demo-speed K  keys a second the computer types with --demo, 1 to 1000 (default 30)\n"
           "  --help        this text\n"
           "  --version     the version\n",
           kUsage);
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     return kExitNoWindow;
   }
   UsePlatform(*machine);
+  if (line.demoKeysPerSecond) PlayGamesForPlayer(*line.demoKeysPerSecond);
   static GameState game;
   return RunPellarune(game);
 }

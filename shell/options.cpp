@@ -6,7 +6,8 @@
 #include <string_view>
 
 const char* const kUsage =
-    "usage: pellarune [--scale N] [--fullscreen] [--mute] [--seed N] [--help] [--version]";
+    "usage: pellarune [--scale N] [--fullscreen] [--mute] [--seed N] [--demo] [--demo-speed K] [--help] "
+    "[--version]";
 
 namespace {
 
@@ -25,6 +26,9 @@ bool ReadNumber(std::string_view text, Number low, Number high, Number& value) {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
+  bool demo = false;
+  uint16_t demoSpeed = kDefaultDemoSpeed;
+  bool demoSpeedGiven = false;
   auto refuse = [&line](std::string why) {
     line.action = CommandLine::Action::Refuse;
     line.problem = std::move(why);
@@ -33,14 +37,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     std::string_view value;
-    const bool takesValue = arg == "--scale" || arg == "--seed";
+    const bool takesValue = arg == "--scale" || arg == "--seed" || arg == "--demo-speed";
     if (takesValue) {
       if (i + 1 >= argc) return refuse(std::string(arg) + " needs a number");
       value = argv[++i];
     } else if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
       value = arg.substr(equals + 1);
       arg = arg.substr(0, equals);
-      if (arg != "--scale" && arg != "--seed") return refuse("unknown option " + std::string(argv[i]));
+      if (arg != "--scale" && arg != "--seed" && arg != "--demo-speed") return refuse("unknown option " + std::string(argv[i]));
     }
 
     if (arg == "--help" || arg == "-h") {
@@ -64,9 +68,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                       std::string(value) + "'");
       }
       line.window.seed = seed;
+    } else if (arg == "--demo") {
+      demo = true;
+    } else if (arg == "--demo-speed") {
+      if (!ReadNumber(value, kSlowestDemoSpeed, kFastestDemoSpeed, demoSpeed)) {
+        return refuse("--demo-speed takes a whole number of keys a second from 1 to 1000, not '" +
+                      std::string(value) + "'");
+      }
+      demoSpeedGiven = true;
     } else {
       return refuse("unknown option " + std::string(arg));
     }
   }
+  if (demoSpeedGiven && !demo) return refuse("--demo-speed sets the pace of --demo, which is missing");
+  if (demo) line.demoKeysPerSecond = demoSpeed;
   return line;
 }

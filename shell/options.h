@@ -1,6 +1,8 @@
 // The command line: the options a Linux game is expected to have.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/machine.h"
@@ -9,11 +11,18 @@ struct CommandLine {
   enum class Action { Play, ShowHelp, ShowVersion, Refuse };
   Action action = Action::Play;
   MachineOptions window;
+  // With --demo: the computer plays every game, typing this many keys a second.
+  std::optional<uint16_t> demoKeysPerSecond;
   std::string problem;  // why the command line was refused
 };
 
 // Reads the arguments after the program name. Anything it does not know is refused.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The pace of --demo without --demo-speed, and the bounds of --demo-speed, in keys a second.
+constexpr uint16_t kDefaultDemoSpeed = 30;
+constexpr uint16_t kSlowestDemoSpeed = 1;
+constexpr uint16_t kFastestDemoSpeed = 1000;
 
 // The one-line summary of the options.
 extern const char* const kUsage;

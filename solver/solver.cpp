@@ -15,9 +15,9 @@
 namespace {
 
 constexpr int kMostStates = kMostCells * kMostCells;
-constexpr int kMostTips = 40000;
 // An arrow back onto the Gap, an arrow to the stone, Return: five bytes a tip at most.
-constexpr int kMostKeys = 5 * kMostTips;
+constexpr int kMostKeys = static_cast<int>(kMostSolutionKeys);
+constexpr int kMostTips = kMostKeys / 5;
 constexpr int kMostGroup = 16;
 constexpr int kLeftSide = 0, kRightSide = 1;
 
@@ -208,6 +208,38 @@ struct Solver::Work {
     return true;
   }
 
+  // Does the stone on `cell` fit it, of a kind that leaves the rest fillable?
+  bool Fitting(int cell) const {
+    return kind[cell] != kNoKind && Right(cell) && (Allowed(cell) & (1 << kind[cell]));
+  }
+
+  // A group whose cells but one hold fitting stones keeps them; the last is filled directly if
+  // it can be (it may be the Gap, its stone beside it). False, with nothing changed, if not.
+  bool FillAlmostRight(const int16_t* group, int count) {
+    int missing = kNoCell;
+    for (int member = 0; member < count; ++member) {
+      if (!Right(group[member]) || kind[group[member]] == kNoKind) {
+        if (missing != kNoCell) return false;
+        missing = group[member];
+      }
+    }
+    // One at a time: each stone kept must leave the rest fillable with those kept before it.
+    bool kept = true;
+    for (int member = 0; member < count && kept; ++member) {
+      if (group[member] == missing) continue;
+      kept = Fitting(group[member]);
+      if (kept) locked[group[member]] = committed[group[member]] = true;
+    }
+    if (kept && missing == kNoCell) return true;
+    const uint16_t allowed = kept ? Allowed(missing) : 0;
+    if (allowed != 0 && Bring(allowed, missing, kNoCell)) {
+      locked[missing] = committed[missing] = true;
+      return true;
+    }
+    for (int member = 0; member < count; ++member) locked[group[member]] = committed[group[member]] = false;
+    return false;
+  }
+
   int FreeNeighbours(int cell) const {
     int free = 0;
     for (int next : Cell(cell).next) free += next != kNoCell && !locked[next] && !inGroup[next];
@@ -288,7 +320,9 @@ struct Solver::Work {
       int before = kNoCell, after = kNoCell;
       const bool corridor = AsCorridor(group, count, before, after);
       for (int member = 0; member < count; ++member) inGroup[group[member]] = false;
-      if (!corridor || !FillCorridor(group, group, count, before) || full) return false;
+      if (!corridor || full) return false;
+      if (FillAlmostRight(group, count)) continue;
+      if (!FillCorridor(group, group, count, before) || full) return false;
     }
     return wonAfter >= 0;
   }

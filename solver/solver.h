@@ -13,6 +13,9 @@
 #include "rules/board.h"
 #include "solver/counting.h"
 
+// The most key bytes a solution can have.
+constexpr size_t kMostSolutionKeys = 200000;
+
 enum class Verdict : uint8_t {
   Won,          // keys() win the position: the last tip completes the regions
   CannotBeWon,  // shortage() proves it by counting

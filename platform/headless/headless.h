@@ -70,6 +70,7 @@ class HeadlessBackend : public Backend {
     if (recordDrawing) drawCalls.push_back(call);
   }
   uint8_t NextKeyByte() override;
+  bool KeyWaiting() override { return !keys_.Empty(); }
   void Wait(uint16_t milliseconds) override;
   void Tone(uint16_t hertz) override;
   uint64_t ClockSeed() override;

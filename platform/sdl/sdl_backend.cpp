@@ -142,6 +142,11 @@ void SdlBackend::Tone(uint16_t hertz) {
   }
 }
 
+bool SdlBackend::KeyWaiting() {
+  PumpEvents(Activity::Waiting);
+  return !keys_.Empty();
+}
+
 void SdlBackend::PumpEvents(Activity activity) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, activity);

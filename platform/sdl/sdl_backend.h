@@ -51,6 +51,7 @@ class SdlBackend : public Backend, private FrameSink {
   void ScreenChanged() override;
   void ModeChanged() override;
   uint8_t NextKeyByte() override;
+  bool KeyWaiting() override;
   void Wait(uint16_t milliseconds) override;
   void Tone(uint16_t hertz) override;
   uint64_t ClockSeed() override { return seeds_.Next(); }

@@ -1,47 +1,266 @@
-// The solver: its keys win generated boards through the play loop, and boards that cannot be
-// won are refused with a count that proves it.
+// The solver: its keys win generated boards through the play loop without a refused key, from
+// the start and from the middle of a game; boards that cannot be won are refused with the count
+// that proves it.
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "game/play_loop.h"
+#include "rules/geometry.h"
 #include "rules/win.h"
+#include "solver/board_graph.h"
+#include "solver/counting.h"
 #include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
 
+constexpr uint8_t kReturn = 13;
+constexpr uint16_t kBeepHertz = 440;
+const std::vector<uint16_t> kMelody = {880, 1320, 1520, 1320, 880};
+
 struct GameKind {
   uint8_t size;
   bool doubleSided;
 };
+constexpr GameKind kGameKinds[] = {{kMini, false}, {kMaxi, false}, {kMini, true}, {kMaxi, true}};
+
+void PrintTo(const GameKind& kind, std::ostream* out) {
+  *out << (kind.size == kMini ? "Mini" : "Maxi") << (kind.doubleSided ? " DoubleSided" : "");
+}
+
+// The solution, then the two Returns that confirm the win.
+void TypeSolution(HeadlessBackend& machine, const Solver& solver) {
+  for (uint8_t byte : solver.keys()) machine.TypeKey(byte);
+  machine.TypeKey(kReturn);
+  machine.TypeKey(kReturn);
+}
+
+// The pitches sounded from the tone `from` on, and whether a refusal beep is among them.
+std::vector<uint16_t> PitchesFrom(const HeadlessBackend& machine, size_t from) {
+  std::vector<uint16_t> pitches;
+  for (size_t at = from; at < machine.tones().size(); ++at) {
+    if (machine.tones()[at].hertz != 0) pitches.push_back(machine.tones()[at].hertz);
+  }
+  return pitches;
+}
 
 class SolverTest : public HeadlessTest {
  protected:
   Solver solver;
 };
 
-TEST_F(SolverTest, Survey) {
-  for (GameKind kind : {GameKind{kMini, false}, GameKind{kMaxi, false}, GameKind{kMini, true}, GameKind{kMaxi, true}}) {
-    int won = 0, impossible = 0, failed = 0;
-    long tips = 0;
-    for (uint64_t seed = 1; seed <= 1000; ++seed) {
-      HeadlessBackend local;
-      local.seed = seed;
-      UsePlatform(local);
-      GameState g;
-      setup::StartGame(g, kind.size, kind.doubleSided);
-      const Verdict verdict = solver.SolveStart(g, kind.size);
-      if (verdict == Verdict::Won) ++won, tips += solver.tips();
-      if (verdict == Verdict::CannotBeWon) ++impossible;
-      if (verdict == Verdict::Failed) {
-        if (failed < 3) ADD_FAILURE() << "seed " << seed;
-        ++failed;
+class SolverPropertyTest : public SolverTest, public ::testing::WithParamInterface<GameKind> {};
+
+// From the start of play, for many seeds of each game: the keys win, every one accepted, the
+// melody plays and the two Returns end the loop with nothing left over.
+TEST_P(SolverPropertyTest, KeysFromTheStartWinThroughThePlayLoop) {
+  constexpr uint64_t kSeeds = 12;
+  const uint8_t size = GetParam().size;
+  for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    HeadlessBackend fresh;
+    fresh.seed = seed;
+    UsePlatform(fresh);
+    setup::StartGame(game, size, GetParam().doubleSided);
+    const Verdict verdict = solver.SolveStart(game, size);
+    if (GetParam().doubleSided && verdict == Verdict::CannotBeWon) continue;  // dealt again in play
+    ASSERT_EQ(verdict, Verdict::Won) << "seed " << seed;
+    EXPECT_GT(solver.tips(), 0);
+    TypeSolution(fresh, solver);
+    PlayLoop(game, size);
+    EXPECT_TRUE(IsWon(game, size)) << "seed " << seed;
+    EXPECT_EQ(fresh.keysWaiting(), 0u) << "seed " << seed;
+    EXPECT_EQ(PitchesFrom(fresh, 0), kMelody) << "seed " << seed << ": a key refused, or no melody";
+  }
+}
+
+// From the middle of a game: random tips and Cursor moves first (the Cursor often ends on a
+// neighbour of the Gap), then the solver takes over from the loop's own Gap and Cursor.
+TEST_P(SolverPropertyTest, KeysFromTheMiddleOfAGameWin) {
+  constexpr int kSeeds = 8;
+  constexpr int kRandomKeys = 301;
+  constexpr uint8_t kArrows[] = {72, 75, 77, 80};
+  const uint8_t size = GetParam().size;
+  int offGap = 0;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    HeadlessBackend fresh;
+    fresh.seed = static_cast<uint64_t>(seed);
+    UsePlatform(fresh);
+    setup::StartGame(game, size, GetParam().doubleSided);
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    for (int key = 0; key < kRandomKeys; ++key) {
+      if (random() % 3 == 0) {
+        fresh.TypeKey(kReturn);
+      } else {
+        fresh.TypeExtended(kArrows[random() % 4]);
       }
     }
-    std::printf("size %d ds %d: won %d impossible %d failed %d mean tips %.1f\n", kind.size, kind.doubleSided, won,
-                impossible, failed, won ? double(tips) / won : 0.0);
+    bool solved = false;
+    Verdict verdict = Verdict::Failed;
+    size_t tonesBefore = 0;
+    fresh.beforeKeyRead = [&](uint64_t) {
+      if (fresh.keysWaiting() != 0 || solved) return;
+      solved = true;
+      const PlayPositions& at = RunningPlayPositions();
+      offGap += !(*at.gap == *at.cursor);
+      tonesBefore = fresh.tones().size();
+      verdict = solver.Solve(game, size, *at.gap, *at.cursor);
+      if (verdict == Verdict::Won) TypeSolution(fresh, solver);
+    };
+    PlayLoop(game, size);
+    ASSERT_TRUE(solved);
+    if (verdict == Verdict::CannotBeWon) continue;
+    ASSERT_EQ(verdict, Verdict::Won) << "seed " << seed;
+    EXPECT_TRUE(IsWon(game, size)) << "seed " << seed;
+    EXPECT_EQ(fresh.keysWaiting(), 0u) << "seed " << seed;
+    EXPECT_EQ(PitchesFrom(fresh, tonesBefore), kMelody) << "seed " << seed << ": a key refused, or no melody";
   }
+  EXPECT_GT(offGap, 0) << "no position had the Cursor off the Gap";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGames, SolverPropertyTest, ::testing::ValuesIn(kGameKinds));
+
+}  // namespace
+
+namespace {
+
+// Stone kinds for hand-made boards: the colour a stone shows in an Up cell and in a Down cell.
+struct Kind {
+  StoneColour inUp, inDown;
+  int stones;
+};
+
+// A DoubleSided Mini board of these stones, laid on the cells in their order, the Gap on the
+// start cell; corners left red, right blue, top green.
+void LayStones(GameState& game, const std::vector<Kind>& kinds) {
+  game.DoubleSidedFlag = 1;
+  game.LeftCornerColour = kRed;
+  game.RightCornerColour = kBlue;
+  game.TopCornerColour = kGreen;
+  size_t kind = 0;
+  int laid = 0;
+  const BoardGeometry& board = GeometryOf(kMini);
+  for (int16_t row = 1; row <= board.rows; ++row) {
+    for (int16_t column = 1; column <= CellsInRow(kMini, row); ++column) {
+      if (column == board.startCell.column && row == board.startCell.row) continue;
+      const bool up = OrientationOf(column, row) == kUp;
+      const Kind& stone = kinds.at(kind);
+      game.FrontBoard.at(column, row) = up ? stone.inUp : stone.inDown;
+      game.BackBoard.at(column, row) = up ? stone.inDown : stone.inUp;
+      if (++laid == stone.stones) ++kind, laid = 0;
+    }
+  }
+  setup::PutGapAt(game, kMini, board.startCell.column, board.startCell.row);
+}
+
+// Left Down cells take (yellow, red), top Up cells (green, yellow), the right region
+// (blue, blue); red in Up cells and green in Down cells come only from (red, green) stones, one
+// too few for the left region's 14 Up cells and the top region's 10 Down cells together,
+// though enough for each alone.
+const std::vector<Kind> kOneShort = {
+    {kBlue, kBlue, 24}, {kYellow, kRed, 10}, {kGreen, kYellow, 14}, {kRed, kGreen, 23}, {kYellow, kYellow, 25}};
+
+TEST_F(SolverTest, BoardsThatCannotBeWonAreRefusedWithTheCount) {
+  struct Case {
+    const char* name;
+    std::vector<Kind> kinds;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no stone shows a corner colour", {{kYellow, kYellow, 96}},
+       "the left region's Up cells need 14 stones that show red in an Up cell; only 0 exist"},
+      {"two regions share too few stones", kOneShort,
+       "the left region's Up cells and the top region's Down cells need 24 stones that show red in an Up cell "
+       "or green in a Down cell; only 23 exist"},
+  };
+  for (const Case& c : cases) {
+    LayStones(game, c.kinds);
+    EXPECT_FALSE(CanBeWon(game, kMini)) << c.name;
+    const CellPosition start = GeometryOf(kMini).startCell;
+    ASSERT_EQ(solver.Solve(game, kMini, start, start), Verdict::CannotBeWon) << c.name;
+    EXPECT_EQ(DescribeShortage(solver.shortage(), game), c.reason) << c.name;
+    EXPECT_TRUE(solver.keys().empty()) << c.name;
+  }
+}
+
+// With one stone more of the shared kind the same board has not a stone to spare in those
+// regions, and is won.
+TEST_F(SolverTest, ABoardWithNoStoneToSpareIsWon) {
+  std::vector<Kind> kinds = kOneShort;
+  kinds[3].stones += 1;
+  kinds[4].stones -= 1;
+  LayStones(game, kinds);
+  ASSERT_TRUE(CanBeWon(game, kMini));
+  ASSERT_EQ(solver.SolveStart(game, kMini), Verdict::Won);
+  TypeSolution(machine, solver);
+  PlayLoop(game, kMini);
+  EXPECT_TRUE(IsWon(game, kMini));
+  EXPECT_EQ(PitchesFrom(machine, 0), kMelody);
+}
+
+// The left region's last cell (8, 1) is the Gap and the red stone for it lies next to it in the
+// centre: one tip wins, from wherever the Cursor is.
+TEST_F(SolverTest, APositionOneTipFromWinningIsWonInOneTip) {
+  struct Case {
+    const char* cursor;
+    int16_t column;
+    std::vector<uint8_t> keys;
+  };
+  const Case cases[] = {
+      {"on the Gap", 8, {0, 77, 13}},
+      {"on the stone", 9, {13}},
+      {"on the other neighbour", 7, {0, 77, 0, 77, 13}},
+  };
+  for (const Case& c : cases) {
+    setup::FillCells(game.FrontBoard, kMini, kYellow);
+    game.DoubleSidedFlag = 0;
+    game.LeftCornerColour = kRed;
+    game.RightCornerColour = kBlue;
+    game.TopCornerColour = kGreen;
+    for (int16_t row = 1; row <= GeometryOf(kMini).rows; ++row) {
+      for (int16_t column = 1; column <= CellsInRow(kMini, row); ++column) {
+        const Region region = RegionOf(kMini, column, row);
+        const StoneColour colours[] = {kRed, kBlue, kGreen, kYellow};
+        game.FrontBoard.at(column, row) = colours[region];
+      }
+    }
+    game.FrontBoard.at(9, 1) = kRed;
+    setup::PutGapAt(game, kMini, 8, 1);
+    const CellPosition gap = CellAt(kMini, 8, 1);
+    ASSERT_EQ(solver.Solve(game, kMini, gap, CellAt(kMini, c.column, 1)), Verdict::Won) << c.cursor;
+    EXPECT_EQ(solver.tips(), 1) << c.cursor;
+    EXPECT_EQ(std::vector<uint8_t>(solver.keys().begin(), solver.keys().end()), c.keys) << c.cursor;
+  }
+}
+
+TEST_F(SolverTest, AWonPositionNeedsNoKeys) {
+  setup::StartGame(game, kMini, false);
+  for (int16_t row = 1; row <= GeometryOf(kMini).rows; ++row) {
+    for (int16_t column = 1; column <= CellsInRow(kMini, row); ++column) {
+      const Region region = RegionOf(kMini, column, row);
+      const StoneColour colours[] = {game.LeftCornerColour, game.RightCornerColour, game.TopCornerColour, 0};
+      if (region != kCentre) game.FrontBoard.at(column, row) = colours[region];
+    }
+  }
+  EXPECT_EQ(solver.SolveStart(game, kMini), Verdict::Won);
+  EXPECT_TRUE(solver.keys().empty());
+  EXPECT_EQ(solver.tips(), 0);
+}
+
+TEST_F(SolverTest, PositionsThatAreNotTheGamesAreNotSolved) {
+  setup::StartGame(game, kMini, true);
+  const CellPosition start = GeometryOf(kMini).startCell;
+  GameState twoGaps = game;
+  twoGaps.FrontBoard.at(1, 1) = kGapColour;
+  EXPECT_EQ(solver.Solve(twoGaps, kMini, start, start), Verdict::Failed);
+  EXPECT_EQ(solver.Solve(game, kMini, CellAt(kMini, 1, 1), CellAt(kMini, 1, 1)), Verdict::Failed)
+      << "the Gap is not where the board has it";
+  EXPECT_EQ(solver.Solve(game, kMini, start, CellAt(kMini, 1, 1)), Verdict::Failed) << "Cursor far from the Gap";
+  EXPECT_EQ(solver.Solve(game, 3, start, start), Verdict::Failed) << "no such board size";
 }
 
 }  // namespace
