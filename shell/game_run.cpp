@@ -78,6 +78,10 @@ void FinishGame() {
 }  // namespace
 
 void PlayGamesForPlayer(uint16_t keysPerSecond) {
+  if (keysPerSecond == 0) {
+    g_standIn.reset();
+    return;
+  }
   if (!g_standIn) g_standIn = std::make_unique<PlayerStandIn>();
   g_standIn->keysPerSecond = keysPerSecond;
 }

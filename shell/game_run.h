@@ -12,6 +12,7 @@ void RunDoubleSidedGame(GameState& game, uint8_t size);
 
 // From now on the computer plays every game for the player: once the board is built, the keys
 // that win it are typed at this many keys a second, then the two Returns after the melody.
+// 0 gives the games back to the player.
 void PlayGamesForPlayer(uint16_t keysPerSecond);
 
 // Deals a DoubleSided board until one can be won: when the counting shows that the board just

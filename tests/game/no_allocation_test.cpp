@@ -4,6 +4,7 @@
 #include <random>
 
 #include "game/play_loop.h"
+#include "solver/solver.h"
 #include "tests/game/counting_allocator.h"
 #include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
@@ -26,6 +27,22 @@ TEST_F(GameAllocationTest, GameAllocatesNothing) {
       counting_allocator::counting = false;
       EXPECT_EQ(counting_allocator::allocations, 0u) << int(size) << " " << doubleSided;
       EXPECT_EQ(machine.keysWaiting(), 0u);
+    }
+  }
+}
+
+// The solver takes its memory when it is made, and none while it solves.
+TEST_F(GameAllocationTest, SolvingAllocatesNothing) {
+  Solver solver;
+  for (uint8_t size : {kMini, kMaxi}) {
+    for (bool doubleSided : {false, true}) {
+      setup::StartGame(game, size, doubleSided);
+      counting_allocator::allocations = 0;
+      counting_allocator::counting = true;
+      const Verdict verdict = solver.SolveStart(game, size);
+      counting_allocator::counting = false;
+      EXPECT_EQ(verdict, Verdict::Won);
+      EXPECT_EQ(counting_allocator::allocations, 0u) << int(size) << " " << doubleSided;
     }
   }
 }

@@ -1,10 +1,16 @@
 // The four games from the menu, start to finish, on the headless machine.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "game/generate.h"
+#include "rules/geometry.h"
+#include "shell/game_run.h"
 #include "shell/menu.h"
+#include "solver/counting.h"
+#include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/installed_platform.h"
 
@@ -147,6 +153,123 @@ TEST_F(GameRunTest, ASingleSidedGameAfterADoubleSidedOneDoesNotTurnStonesOver) {
   };
   EXPECT_EQ(RunPellarune(game), 0);
   EXPECT_NE(front, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Draws for a DoubleSided Mini deal: corners left red, right blue, top green (0, 0, 0); the
+// fronts in blocks of 24 of one colour each, red, blue, yellow, green; the backs in blocks
+// of `backs`.
+std::vector<uint16_t> ScriptedDeal(const std::array<uint16_t, 4>& backs) {
+  constexpr int kStonesPerColour = 24;
+  std::vector<uint16_t> draws = {0, 0, 0};
+  for (uint16_t colour : {0, 1, 2, 3}) draws.insert(draws.end(), kStonesPerColour, colour);
+  for (uint16_t colour : backs) draws.insert(draws.end(), kStonesPerColour, colour);
+  return draws;
+}
+
+struct Deal {
+  GameState game;
+  std::vector<uint16_t> bounds;  // of every random draw
+  int deals = 0;
+};
+
+// A DoubleSided Mini game start on the scripted draws, through its deal.
+Deal DealOn(const std::vector<uint16_t>& draws) {
+  HeadlessBackend machine;
+  machine.scriptedRandom = draws;
+  UsePlatform(machine);
+  Deal deal;
+  setup::StartGame(deal.game, kMini, false);  // corners and fronts
+  deal.game.DoubleSidedFlag = 1;
+  deal.deals = DealDoubleSidedBoard(deal.game, kMini);
+  deal.bounds = machine.randomBounds();
+  return deal;
+}
+
+bool SameCells(const Board& a, const Board& b) {
+  for (int16_t row = 1; row <= GeometryOf(kMini).rows; ++row) {
+    for (int16_t column = 1; column <= CellsInRow(kMini, row); ++column) {
+      if (a.at(column, row) != b.at(column, row)) return false;
+    }
+  }
+  return true;
+}
+
+// Backs that turn the board impossible: red fronts carry yellow backs and the reds' backs go to
+// yellow fronts, so too few stones can show red where the left region needs it.
+constexpr std::array<uint16_t, 4> kImpossibleBacks = {2, 3, 0, 1};
+
+TEST_F(GameRunTest, ABoardThatCannotBeWonIsDealtAgainAndTheNextKept) {
+  // The draws alone, as the first deal makes them, and the deal that follows.
+  HeadlessBackend reference;
+  reference.scriptedRandom = ScriptedDeal(kImpossibleBacks);
+  UsePlatform(reference);
+  GameState first;
+  setup::StartGame(first, kMini, true);
+  ASSERT_FALSE(CanBeWon(first, kMini));
+  GameState second = first;
+  GenerateFrontBoard(second, kMini);
+  GenerateBackBoard(second, kMini);
+  ASSERT_TRUE(CanBeWon(second, kMini)) << "pick a seed whose next deal can be won";
+
+  const Deal dealt = DealOn(ScriptedDeal(kImpossibleBacks));
+  EXPECT_EQ(dealt.deals, 2);
+  EXPECT_TRUE(SameCells(dealt.game.FrontBoard, second.FrontBoard));
+  EXPECT_TRUE(SameCells(dealt.game.BackBoard, second.BackBoard));
+  EXPECT_EQ(dealt.game.LeftCornerColour, first.LeftCornerColour);
+  EXPECT_EQ(dealt.game.RightCornerColour, first.RightCornerColour);
+  EXPECT_EQ(dealt.game.TopCornerColour, first.TopCornerColour);
+  EXPECT_EQ(dealt.bounds, reference.randomBounds()) << "the same draws as two deals";
+}
+
+TEST_F(GameRunTest, ABoardThatCanBeWonIsKeptDrawForDraw) {
+  const std::array<uint16_t, 4> sameBacks = {0, 1, 2, 3};  // every stone one colour on both sides
+  HeadlessBackend reference;
+  reference.scriptedRandom = ScriptedDeal(sameBacks);
+  UsePlatform(reference);
+  GameState once;
+  setup::StartGame(once, kMini, true);
+
+  const Deal dealt = DealOn(ScriptedDeal(sameBacks));
+  EXPECT_EQ(dealt.deals, 1);
+  EXPECT_TRUE(SameCells(dealt.game.BackBoard, once.BackBoard));
+  EXPECT_EQ(dealt.bounds, reference.randomBounds());
+}
+
+// --demo: the computer wins each game from the menu at its pace, types the two Returns after
+// the melody, and the menu is back; Esc from the player gives the game up.
+TEST_F(GameRunTest, TheDemoWinsEveryGameAndReturnsToTheMenu) {
+  constexpr uint16_t kKeysPerSecond = 1000;
+  PlayGamesForPlayer(kKeysPerSecond);
+  for (const MenuGame& g : kGames) {
+    SCOPED_TRACE(g.name);
+    HeadlessBackend fresh;
+    UsePlatform(fresh);
+    fresh.TypeExtended(g.scanCode);
+    EXPECT_EQ(RunPellarune(game), 0);
+    EXPECT_TRUE(fresh.keysExhausted) << "the menu asks for the player's next key";
+    EXPECT_EQ(fresh.keysRead(), 2u) << "only the menu key came from the player";
+    std::vector<uint16_t> pitches;
+    for (const ToneRecord& tone : fresh.tones()) pitches.push_back(tone.hertz);
+    EXPECT_EQ(pitches, (std::vector<uint16_t>{880, 1320, 1520, 1320, 880})) << "no beep, then the melody";
+    EXPECT_EQ(fresh.screen().mode, DisplayMode::Text);
+    EXPECT_GT(fresh.nowMs(), 2200u + 100u) << "the keys took their time";
+  }
+  PlayGamesForPlayer(0);
+}
+
+TEST_F(GameRunTest, EscGivesTheDemoGameUp) {
+  PlayGamesForPlayer(30);
+  machine.TypeExtended(60);  // F2
+  machine.TypeKey(kEsc);
+  EXPECT_EQ(RunPellarune(game), 0);
+  PlayGamesForPlayer(0);
+  EXPECT_TRUE(machine.tones().empty()) << "given up: no melody";
+  EXPECT_EQ(machine.screen().mode, DisplayMode::Text);
+  EXPECT_EQ(machine.nowMs(), 33u + 100u) << "one pause before the first key, then the pause before the menu";
 }
 
 }  // namespace

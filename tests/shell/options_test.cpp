@@ -27,6 +27,10 @@ TEST(OptionsTest, AcceptedOptionsSetTheWindowAndTheSeed) {
 
   EXPECT_EQ(Parse({"--scale=8", "--seed", "0"}).window.seed, 0u);
   EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::ShowHelp);
+  EXPECT_FALSE(none.demoKeysPerSecond.has_value());
+  EXPECT_EQ(Parse({"--demo"}).demoKeysPerSecond, 30);
+  EXPECT_EQ(Parse({"--demo-speed", "1000", "--demo"}).demoKeysPerSecond, 1000);
+  EXPECT_EQ(Parse({"--demo", "--demo-speed=1"}).demoKeysPerSecond, 1);
   EXPECT_EQ(Parse({"--version"}).action, CommandLine::Action::ShowVersion);
 }
 
@@ -35,6 +39,8 @@ TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefused) {
       {"--scale", "0"}, {"--scale", "99"}, {"--scale", "2x"}, {"--scale"},
       {"--seed", "-1"}, {"--seed", "99999999999999999999"}, {"--seed", "x"}, {"--seed", ""},
       {"--seed", "+5"}, {"--frobnicate"}, {"extra"}, {"--mute=yes"},
+      {"--demo", "--demo-speed", "0"}, {"--demo", "--demo-speed", "1001"}, {"--demo", "--demo-speed"},
+      {"--demo-speed", "30"}, {"--demo=yes"},
   };
   for (const auto& args : refused) {
     const CommandLine line = Parse(args);
