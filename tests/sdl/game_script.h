@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,11 @@ struct HeadlessEnd {
 HeadlessEnd RunUntilKeysRunOut(uint64_t seed, const std::vector<uint8_t>& typed);
 
 // Arrow and Return presses that win the game whose play is about to begin in `start` (the
-// Gap and the Cursor on the start cell): each tips a stone into the Gap, none is refused, and
-// the last one completes the corners. None if the search gets stuck.
+// Gap and the Cursor on the start cell): the solver's, none refused, the last one completing
+// the corners. None for a board that cannot be won.
 std::optional<std::vector<Key>> WinningKeys(const GameState& start, uint8_t size);
+// The presses of key bytes made of arrows (0 and the scan code) and Returns.
+std::vector<Key> KeysOf(std::span<const uint8_t> bytes);
 
 // `tips` random tips from the start of play: an arrow to a stone next to the Gap, then Return,
 // never a refused key and never a won board.

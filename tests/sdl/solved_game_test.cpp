@@ -1,0 +1,141 @@
+// The real program in its window under Xvfb, won through the keyboard: the solver's keys for a
+// whole game of each of F2 to F5, typed one game after the other, and a game the program plays
+// itself with --demo. Each ends with the melody and the menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "tests/sdl/game_script.h"
+#include "tests/sdl/trace_log.h"
+#include "tests/sdl/x_display.h"
+
+namespace {
+
+constexpr auto kStartTimeout = 15s;
+constexpr auto kGameTimeout = 180s;
+constexpr auto kExitTimeout = 10s;
+constexpr auto kShowTimeout = 10s;
+constexpr uint64_t kSeed = 3;
+constexpr int kQuit = 8;  // F8
+constexpr int64_t kPauseBeforeMenuMs = 100;
+const std::vector<int64_t> kMelody = {880, 1320, 1520, 1320, 880};
+
+// The pitches the speaker was given, silences left out.
+std::vector<int64_t> Pitches(const Trace& trace) {
+  std::vector<int64_t> pitches;
+  for (const TraceEvent& event : trace) {
+    if (event.what == "tone" && event.Number(0) != 0) pitches.push_back(event.Number(0));
+  }
+  return pitches;
+}
+
+// Has the game ended `games` times with the melody and come back to the menu, asking for a key?
+bool BackInTheMenuAfter(const Trace& trace, size_t games) {
+  size_t notes = 0;
+  std::optional<size_t> lastNote;
+  for (size_t at = 0; at < trace.size() && notes < games * kMelody.size(); ++at) {
+    if (trace[at].what == "tone" && trace[at].Number(0) != 0) ++notes, lastNote = at;
+  }
+  if (notes < games * kMelody.size()) return false;
+  const auto pause = FindEvent(trace, "wait", *lastNote, kPauseBeforeMenuMs);
+  return pause && FindEvent(trace, "block", *pause);
+}
+
+class SolvedGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(display_.Start()) << "Xvfb did not start";
+  }
+
+  // Starts the program with the trace on and its speaker on SDL's disk driver.
+  void Start(std::vector<std::string> arguments) {
+    Environment environment = DisplayEnvironment(display_.Name(), "disk");
+    environment.push_back({"SDL_DISKAUDIOFILE", directory_.File("sound.raw")});
+    environment.push_back({"PELLARUNE_TRACE", tracePath_});
+    std::vector<std::string> argv = {PELLARUNE_PROGRAM, "--scale", "1", "--seed", std::to_string(kSeed)};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    game_ = Child::Start(argv, environment, "", directory_.File("stderr"));
+    ASSERT_TRUE(game_) << "cannot start " << PELLARUNE_PROGRAM;
+    ASSERT_TRUE(WaitForTrace(tracePath_, [](const Trace& t) { return FindEvent(t, "block").has_value(); }, kStartTimeout));
+    const auto window = FindWindow(display_.Name(), "Pellarune", kStartTimeout);
+    ASSERT_TRUE(window) << "no window titled Pellarune appeared";
+    window_ = *window;
+  }
+
+  bool Press(const std::vector<Key>& presses) {
+    return PressKeys(display_.Name(), window_, KeyNames(presses), 0, kGameTimeout);
+  }
+
+  std::optional<Trace> AwaitMenuAfter(size_t games) {
+    return WaitForTrace(tracePath_, [games](const Trace& t) { return BackInTheMenuAfter(t, games); }, kGameTimeout);
+  }
+
+  testing::AssertionResult Shows(const std::vector<std::vector<uint32_t>>& frames) {
+    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (const auto capture = CaptureWindow(display_.Name(), window_)) {
+        for (const auto& frame : frames) {
+          if (capture->argb == frame) return testing::AssertionSuccess();
+        }
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return testing::AssertionFailure() << "the window never showed the menu the headless machine shows";
+  }
+
+  // F8 ends the program with code 0.
+  void Quit() {
+    ASSERT_TRUE(Press({keys::Function(kQuit)}));
+    EXPECT_EQ(game_->WaitExit(kExitTimeout), 0);
+  }
+
+  TemporaryDirectory directory_;
+  const std::string tracePath_ = directory_.File("trace");
+  VirtualDisplay display_;
+  std::optional<Child> game_;
+  unsigned long window_ = 0;
+};
+
+TEST_F(SolvedGame, EveryKindOfGameIsWonThroughTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  std::vector<Key> typed;
+  for (int game = 1; game <= 4; ++game) {
+    const int functionKey = game + 1;  // F2 to F5
+    const uint8_t size = game % 2 == 1 ? kMini : kMaxi;
+    typed.push_back(keys::Function(functionKey));
+    const HeadlessEnd start = RunUntilKeysRunOut(kSeed, KeyBytes(typed));
+    const auto winning = WinningKeys(start.game, size);
+    ASSERT_TRUE(winning) << "F" << functionKey << ": the solver did not win the board";
+    std::vector<Key> presses = Joined({keys::Function(functionKey)}, *winning);
+    presses.push_back(keys::kReturn);
+    presses.push_back(keys::kReturn);
+    typed = Joined(typed, std::vector<Key>(presses.begin() + 1, presses.end()));
+    ASSERT_TRUE(Press(presses)) << "F" << functionKey;
+    const auto trace = AwaitMenuAfter(static_cast<size_t>(game));
+    ASSERT_TRUE(trace) << "F" << functionKey << ": not back in the menu after a won game";
+    std::vector<int64_t> melodies;
+    for (int played = 0; played < game; ++played) melodies.insert(melodies.end(), kMelody.begin(), kMelody.end());
+    EXPECT_EQ(Pitches(*trace), melodies) << "F" << functionKey << ": a refused key, or not the melody";
+  }
+  const std::vector<uint8_t> read = BytesRead(ReadTrace(tracePath_)), expected = KeyBytes(typed);
+  const auto differ = std::mismatch(read.begin(), read.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(read == expected) << "the game read " << read.size() << " bytes for " << expected.size()
+                                << " typed; the first differs at " << (differ.first - read.begin());
+  EXPECT_TRUE(Shows(RunUntilKeysRunOut(kSeed, KeyBytes(typed)).frames));
+  Quit();
+}
+
+TEST_F(SolvedGame, TheDemoPlaysAGameToTheMelodyAndTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(Start({"--demo", "--demo-speed", "1000"}));
+  ASSERT_TRUE(Press({keys::Function(2)}));
+  const auto trace = AwaitMenuAfter(1);
+  ASSERT_TRUE(trace) << "not back in the menu after the demo game";
+  EXPECT_EQ(Pitches(*trace), kMelody);
+  EXPECT_EQ(std::count_if(trace->begin(), trace->end(), [](const TraceEvent& e) { return e.what == "keydown"; }), 1)
+      << "only F2 came from the keyboard";
+  Quit();
+}
+
+}  // namespace
