@@ -71,6 +71,12 @@ BoardGraph Build(uint8_t size) {
   for (int cell = 0; cell < graph.cells; ++cell) {
     if (graph.cell[cell].region == kLeftRegion) left[leftCells++] = cell;
   }
+  const int n = board.sideTriangles;
+  std::stable_sort(left, left + leftCells, [&](int a, int b) {
+    const Lattice la = LatticeOf(n, graph.cell[a].column, graph.cell[a].row);
+    const Lattice lb = LatticeOf(n, graph.cell[b].column, graph.cell[b].row);
+    return la.k > lb.k;
+  });
   for (int turns = 0; turns < kRegions; ++turns) {
     for (int at = 0; at < leftCells; ++at) {
       graph.fillOrder[graph.regionCells++] = Turned(graph, size, left[at], turns);

@@ -7,6 +7,7 @@
 // region needs. Stones are moved by a search over the places of one stone and of the Gap.
 #include "solver/solver.h"
 
+#include <algorithm>
 #include <array>
 
 #include "rules/geometry.h"
@@ -19,6 +20,8 @@ constexpr int kMostStates = kMostCells * kMostCells;
 constexpr int kMostKeys = static_cast<int>(kMostSolutionKeys);
 constexpr int kMostTips = kMostKeys / 5;
 constexpr int kMostGroup = 16;
+constexpr int kMostWalks = 20;  // tries of a corridor after walking the Gap about
+constexpr int kWalkTips = 24;
 constexpr int kLeftSide = 0, kRightSide = 1;
 
 // The key bytes a keyboard gives: an arrow is the extended-key 0 and its scan code.
@@ -50,11 +53,30 @@ struct Solver::Work {
   std::array<int32_t, kMostStates> queue{};
   std::array<uint32_t, kMostStates> seen{};
   uint32_t stamp = 0;
+  std::array<int16_t, kMostTips> scratch{};  // the tips of a way that is tried
   std::array<uint8_t, kMostKeys> keys{};
   int keyCount = 0;
   Shortage shortage;
 
   const GraphCell& Cell(int cell) const { return graph->cell[cell]; }
+
+  // What filling a group changes, to try it more than one way.
+  struct Snapshot {
+    std::array<int8_t, kMostCells> kind;
+    std::array<bool, kMostCells> locked;
+    std::array<bool, kMostCells> committed;
+    int gap, wrong, wonAfter, tips;
+  };
+  void Save(Snapshot& to) const { to = Snapshot{kind, locked, committed, gap, wrong, wonAfter, tips}; }
+  void Restore(const Snapshot& from) {
+    kind = from.kind;
+    locked = from.locked;
+    committed = from.committed;
+    gap = from.gap;
+    wrong = from.wrong;
+    wonAfter = from.wonAfter;
+    tips = from.tips;
+  }
 
   StoneColour Shows(int cell) const {
     if (kind[cell] == kNoKind) return kGapColour;
@@ -240,6 +262,51 @@ struct Solver::Work {
     return false;
   }
 
+  // Fills a corridor from the end that takes fewer tips.
+  bool FillEitherWay(int16_t* group, int count, int before, int after) {
+    if (count == 1) return FillCorridor(group, group, count, before);
+    Snapshot start, forward;
+    Save(start);
+    const bool forwardFilled = FillCorridor(group, group, count, before) && !full;
+    const int forwardTips = tips - start.tips;
+    if (forwardFilled) {
+      Save(forward);
+      std::copy(tipped.begin() + start.tips, tipped.begin() + tips, scratch.begin());
+    }
+    Restore(start);
+    std::reverse(group, group + count);
+    const bool backwardFilled = FillCorridor(group, group, count, after) && !full;
+    if (backwardFilled && (!forwardFilled || tips - start.tips < forwardTips)) return true;
+    if (!forwardFilled) {
+      Restore(start);
+      full = false;
+      return false;
+    }
+    Restore(forward);
+    std::copy(scratch.begin(), scratch.begin() + forwardTips, tipped.begin() + start.tips);
+    full = false;
+    return true;
+  }
+
+  // Some tips of the Gap to free neighbours, chosen by a fixed sequence of numbers from `walk`.
+  void WalkTheGap(int walk) {
+    uint32_t state = 2654435761u * static_cast<uint32_t>(walk);
+    int previous = kNoCell;
+    for (int step = 0; step < kWalkTips; ++step) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      int choices[3];
+      int count = 0;
+      for (int next : Cell(gap).next) {
+        if (next != kNoCell && !locked[next] && next != previous) choices[count++] = next;
+      }
+      if (count == 0) return;
+      previous = gap;
+      Tip(choices[state % static_cast<uint32_t>(count)]);
+    }
+  }
+
   int FreeNeighbours(int cell) const {
     int free = 0;
     for (int next : Cell(cell).next) free += next != kNoCell && !locked[next] && !inGroup[next];
@@ -322,7 +389,14 @@ struct Solver::Work {
       for (int member = 0; member < count; ++member) inGroup[group[member]] = false;
       if (!corridor || full) return false;
       if (FillAlmostRight(group, count)) continue;
-      if (!FillCorridor(group, group, count, before) || full) return false;
+      // Rarely the stones a corridor needs are shut in where it would strand them: the Gap
+      // walks about a little, and the corridor is tried again.
+      bool filled = FillEitherWay(group, count, before, after);
+      for (int walk = 1; !filled && walk <= kMostWalks; ++walk) {
+        WalkTheGap(walk);
+        filled = FillEitherWay(group, count, before, after);
+      }
+      if (!filled || full) return false;
     }
     return wonAfter >= 0;
   }
