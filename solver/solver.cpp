@@ -62,10 +62,10 @@ struct Solver::Work {
 
   // What filling a group changes, to try it more than one way.
   struct Snapshot {
-    std::array<int8_t, kMostCells> kind;
-    std::array<bool, kMostCells> locked;
-    std::array<bool, kMostCells> committed;
-    int gap, wrong, wonAfter, tips;
+    std::array<int8_t, kMostCells> kind{};
+    std::array<bool, kMostCells> locked{};
+    std::array<bool, kMostCells> committed{};
+    int gap = 0, wrong = 0, wonAfter = -1, tips = 0;
   };
   void Save(Snapshot& to) const { to = Snapshot{kind, locked, committed, gap, wrong, wonAfter, tips}; }
   void Restore(const Snapshot& from) {
