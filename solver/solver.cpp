@@ -439,7 +439,11 @@ struct Solver::Work {
   }
 };
 
-Solver::Solver() : work_(std::make_unique<Work>()) {}
+Solver::Solver() : work_(std::make_unique<Work>()) {
+  // Both boards' graphs are built now, so that solving finds them ready.
+  GraphOf(kMini);
+  GraphOf(kMaxi);
+}
 Solver::~Solver() = default;
 
 Verdict Solver::Solve(const GameState& game, uint8_t size, const CellPosition& gap, const CellPosition& cursor) {
