@@ -14,6 +14,7 @@
 #include "rules/geometry.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "solver/counting.h"
 #include "solver/solver.h"
 
 namespace {
@@ -93,6 +94,23 @@ void MeasureGame(const Game& kind, const std::string& command) {
             kind.size == kMaxi && kind.doubleSided ? "median < 100 ms, all < 1 s" : "all < 1 s", command});
 }
 
+// The share of DoubleSided boards dealt again, by the counting alone, over more boards.
+void MeasureRedeals(const std::string& command) {
+  constexpr uint64_t kBoards = 10000;
+  static GameState game;
+  for (const Game& kind : kGames) {
+    if (!kind.doubleSided) continue;
+    uint64_t again = 0;
+    for (uint64_t seed = 1; seed <= kBoards; ++seed) {
+      Deal(game, kind, seed);
+      again += !CanBeWon(game, kind.size);
+    }
+    PrintRow({"re-deal: " + std::string(kind.name) + " boards that cannot be won as first dealt, seeds 1-10000",
+              Fixed(100.0 * static_cast<double>(again) / kBoards, 2) + " % (" + std::to_string(again) + ")", "",
+              command});
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,5 +118,6 @@ int main(int argc, char** argv) {
   for (const Game& kind : kGames) {
     figures.push_back({kind.figure, [&kind](const std::string& command) { MeasureGame(kind, command); }});
   }
+  figures.push_back({"redeal", MeasureRedeals});
   return RunFigures(argc, argv, figures);
 }

@@ -117,7 +117,7 @@ std::vector<double> KeyToFrameMilliseconds(const Trace& trace, size_t from) {
 }
 
 void MeasureMaxiGame(const std::string& command) {
-  // A seed whose Maxi DoubleSided board the search can win.
+  // A seed whose Maxi DoubleSided board the solver wins.
   std::vector<Key> winning;
   uint64_t seed = kFirstSeed;
   for (; seed <= kLastSeed && winning.empty(); ++seed) {
