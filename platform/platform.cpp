@@ -205,9 +205,9 @@ uint8_t TypedKeyByte() {
     // One press in each 1/keysPerSecond s: the waits add up to the exact pace.
     const uint64_t pace = typing.keysPerSecond;
     const uint64_t due = (typing.presses + 1) * kMillisecondsPerSecond / pace;
-    const uint64_t now = typing.presses * kMillisecondsPerSecond / pace;
+    const uint64_t past = typing.presses * kMillisecondsPerSecond / pace;
     ++typing.presses;
-    WaitMilliseconds(static_cast<uint16_t>(due - now));
+    WaitMilliseconds(static_cast<uint16_t>(due - past));
     if (PlayerPressedEscape()) {
       StopTypingForPlayer();
       return kKeyEscape;
