@@ -14,6 +14,7 @@
 #include "rules/geometry.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/support/installed_platform.h"
 #include "solver/counting.h"
 #include "solver/solver.h"
 
@@ -36,7 +37,7 @@ constexpr Game kGames[] = {{"mini", "Mini", kMini, false},
 void Deal(GameState& game, const Game& kind, uint64_t seed) {
   HeadlessBackend machine;
   machine.seed = seed;
-  UsePlatform(machine);
+  InstalledPlatform installedMachine(machine);
   int16_t driver = kDisplayVga, mode = kModeVgaHigh;
   OpenGraphics(driver, mode);
   game.DoubleSidedFlag = kind.doubleSided ? 1 : 0;

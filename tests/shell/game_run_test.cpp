@@ -180,7 +180,7 @@ struct Deal {
 Deal DealOn(const std::vector<uint16_t>& draws) {
   HeadlessBackend machine;
   machine.scriptedRandom = draws;
-  UsePlatform(machine);
+  InstalledPlatform installedMachine(machine);
   Deal deal;
   setup::StartGame(deal.game, kMini, false);  // corners and fronts
   deal.game.DoubleSidedFlag = 1;
@@ -206,7 +206,7 @@ TEST_F(GameRunTest, ABoardThatCannotBeWonIsDealtAgainAndTheNextKept) {
   // The draws alone, as the first deal makes them, and the deal that follows.
   HeadlessBackend reference;
   reference.scriptedRandom = ScriptedDeal(kImpossibleBacks);
-  UsePlatform(reference);
+  InstalledPlatform installedReference(reference);
   GameState first;
   setup::StartGame(first, kMini, true);
   ASSERT_FALSE(CanBeWon(first, kMini));
@@ -229,7 +229,7 @@ TEST_F(GameRunTest, ABoardThatCanBeWonIsKeptDrawForDraw) {
   const std::array<uint16_t, 4> sameBacks = {0, 1, 2, 3};  // every stone one colour on both sides
   HeadlessBackend reference;
   reference.scriptedRandom = ScriptedDeal(sameBacks);
-  UsePlatform(reference);
+  InstalledPlatform installedReference(reference);
   GameState once;
   setup::StartGame(once, kMini, true);
 
@@ -247,7 +247,7 @@ TEST_F(GameRunTest, TheDemoWinsEveryGameAndReturnsToTheMenu) {
   for (const MenuGame& g : kGames) {
     SCOPED_TRACE(g.name);
     HeadlessBackend fresh;
-    UsePlatform(fresh);
+    InstalledPlatform installedFresh(fresh);
     fresh.TypeExtended(g.scanCode);
     EXPECT_EQ(RunPellarune(game), 0);
     EXPECT_TRUE(fresh.keysExhausted) << "the menu asks for the player's next key";

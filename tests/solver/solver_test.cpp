@@ -16,6 +16,7 @@
 #include "solver/counting.h"
 #include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_P(SolverPropertyTest, KeysFromTheStartWinThroughThePlayLoop) {
   for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
     HeadlessBackend fresh;
     fresh.seed = seed;
-    UsePlatform(fresh);
+    InstalledPlatform installedFresh(fresh);
     setup::StartGame(game, size, GetParam().doubleSided);
     const Verdict verdict = solver.SolveStart(game, size);
     if (GetParam().doubleSided && verdict == Verdict::CannotBeWon) continue;  // dealt again in play
@@ -89,7 +90,7 @@ TEST_P(SolverPropertyTest, KeysFromTheMiddleOfAGameWin) {
   for (int seed = 1; seed <= kSeeds; ++seed) {
     HeadlessBackend fresh;
     fresh.seed = static_cast<uint64_t>(seed);
-    UsePlatform(fresh);
+    InstalledPlatform installedFresh(fresh);
     setup::StartGame(game, size, GetParam().doubleSided);
     std::mt19937 random(static_cast<uint32_t>(seed));
     for (int key = 0; key < kRandomKeys; ++key) {
