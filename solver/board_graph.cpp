@@ -1,7 +1,7 @@
 // The cell graph and the fill order, from the board's geometry.
 #include "solver/board_graph.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "rules/geometry.h"
 
@@ -64,23 +64,29 @@ BoardGraph Build(uint8_t size) {
                             : kNoCell;
     }
   }
-  // The left region row by row from the bottom, each row from the board's left side; then the
-  // same order turned onto the top region and onto the right region.
+  // The left region in strips parallel to its side on the centre, from its far corner inwards
+  // (each strip from the bottom up); each strip is followed by the same strip turned onto the
+  // top region and onto the right region, so the three regions grow together.
+  const int n = board.sideTriangles;
+  const auto strip = [&](int cell) { return LatticeOf(n, graph.cell[cell].column, graph.cell[cell].row).k; };
   int left[kMostCells];
   int leftCells = 0;
   for (int cell = 0; cell < graph.cells; ++cell) {
     if (graph.cell[cell].region == kLeftRegion) left[leftCells++] = cell;
   }
-  const int n = board.sideTriangles;
-  std::stable_sort(left, left + leftCells, [&](int a, int b) {
-    const Lattice la = LatticeOf(n, graph.cell[a].column, graph.cell[a].row);
-    const Lattice lb = LatticeOf(n, graph.cell[b].column, graph.cell[b].row);
-    return la.k > lb.k;
-  });
-  for (int turns = 0; turns < kRegions; ++turns) {
-    for (int at = 0; at < leftCells; ++at) {
-      graph.fillOrder[graph.regionCells++] = Turned(graph, size, left[at], turns);
+  // Farthest strip first; an insertion sort, stable, that needs no memory.
+  for (int at = 1; at < leftCells; ++at) {
+    for (int place = at; place > 0 && strip(left[place - 1]) < strip(left[place]); --place) {
+      std::swap(left[place - 1], left[place]);
     }
+  }
+  for (int begin = 0; begin < leftCells;) {
+    int end = begin;
+    while (end < leftCells && strip(left[end]) == strip(left[begin])) ++end;
+    for (int turns = 0; turns < kRegions; ++turns) {
+      for (int at = begin; at < end; ++at) graph.fillOrder[graph.regionCells++] = Turned(graph, size, left[at], turns);
+    }
+    begin = end;
   }
   return graph;
 }

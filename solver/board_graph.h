@@ -27,9 +27,9 @@ struct BoardGraph {
   std::array<GraphCell, kMostCells> cell{};
   // Cell number of (column, row), kNoCell off the board.
   std::array<std::array<int16_t, kGridRows + 1>, kGridColumns + 1> index{};
-  // Every region cell, in the order they are filled: the left region row by row from its far
-  // corner inwards, then the same cells turned a third and two thirds of a turn round the board's
-  // centre (the top and the right region).
+  // Every region cell, in the order they are filled: the left region in strips from its far
+  // corner inwards, each strip followed by the same cells turned a third and two thirds of a
+  // turn round the board's centre (onto the top and the right region).
   std::array<int16_t, kMostCells> fillOrder{};
   int regionCells = 0;
 };
