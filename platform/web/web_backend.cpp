@@ -102,6 +102,8 @@ class WebBackend final : public Backend, private FrameSink {
     pacer_.Present();
   }
   uint8_t NextKeyByte() override;
+  // Keys come in while the program waits or yields to the browser.
+  bool KeyWaiting() override { return !g_keys.Empty(); }
   void Wait(uint16_t milliseconds) override;
   void Tone(uint16_t hertz) override { speaker_.Tone(hertz, NowMicros()); }
   uint64_t ClockSeed() override { return seeds_.Next(); }
