@@ -20,8 +20,9 @@ run: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target pellarune
 	./$(BUILD)/pellarune
 
-# Every test: the normal build's full suite, the sanitizer build, a minute of fuzzing, the package.
-test: build sanitize fuzz-smoke check-package
+# Every test: the sanitizer build, a minute of fuzzing, the package, the browser version, then the
+# normal build's full suite.
+test: build sanitize fuzz-smoke check-package web-test
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The fast suites, for the edit-compile-test loop: no window, no valgrind, no fuzzing.
