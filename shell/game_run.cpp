@@ -1,19 +1,20 @@
 // The start and finish of a game: the game screen is built, played, wiped, and the menu returns.
 #include "shell/game_run.h"
 
+#include <array>
+#include <memory>
+
 #include "draw/stones.h"
 #include "draw/title.h"
 #include "game/corners.h"
 #include "game/generate.h"
-#include "rules/geometry.h"
 #include "game/play_loop.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "rules/geometry.h"
 #include "shell/menu.h"
 #include "solver/counting.h"
 #include "solver/solver.h"
-
-#include <array>
-#include <memory>
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr uint8_t kSingleSidedGridColour = 14;  // yellow
 constexpr uint8_t kDoubleSidedGridColour = 15;  // white
 constexpr uint8_t kBlackGrid = 0;
 constexpr uint16_t kPauseBeforeMenuMs = 100;
-constexpr uint8_t kReturnKey = 13;
 constexpr int kConfirmingReturns = 2;
 
 // The computer's play: the solver and the keys it types, made once when the demo is chosen.
@@ -40,7 +40,7 @@ void TypeWinningKeys(const GameState& game, uint8_t size) {
   const std::span<const uint8_t> winning = standIn.solver.keys();
   std::copy(winning.begin(), winning.end(), standIn.keys.begin());
   size_t count = winning.size();
-  for (int line = 0; line < kConfirmingReturns; ++line) standIn.keys[count++] = kReturnKey;
+  for (int line = 0; line < kConfirmingReturns; ++line) standIn.keys[count++] = kKeyReturn;
   TypeForPlayer(std::span<const uint8_t>(standIn.keys.data(), count), standIn.keysPerSecond);
 }
 
