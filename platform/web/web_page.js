@@ -7,6 +7,7 @@ var PellarunePage = (function () {
   const kFrameHeight = 480;
   const kPixelBytes = 4;
   const kLargestSeed = '18446744073709551615';  // a BigInt literal is too new for the build's minifier
+  const kFastestDemo = 1000;  // keys a second, as --demo-speed takes them
   const kKeyRepeat = 1;
   // Modifiers as the program takes them (platform/web/web_keys.h).
   const kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16, kNumLock = 32;
@@ -44,7 +45,7 @@ var PellarunePage = (function () {
   let keyDownMs = -1;
   let waitedSinceFrame = true;
 
-  // ---- The address: ?seed=N and ?mute=1 become the program's options ----------------------
+  // ---- The address: ?seed=N, ?mute=1, ?demo=1 and ?demo-speed=K become the program's options
   function ProgramArguments() {
     const args = [];
     const query = new URLSearchParams(location.search);
@@ -58,6 +59,18 @@ var PellarunePage = (function () {
       }
     }
     if (query.get('mute') === '1') args.push('--mute');
+    if (query.get('demo') === '1') {
+      args.push('--demo');
+      const speed = query.get('demo-speed');
+      if (speed !== null) {
+        if (/^[0-9]{1,4}$/.test(speed) && Number(speed) >= 1 && Number(speed) <= kFastestDemo) {
+          args.push('--demo-speed', speed);
+        } else {
+          console.warn('pellarune: the demo speed "' + speed + '" is not a whole number from 1 to ' + kFastestDemo +
+                       ': the computer types at its usual pace');
+        }
+      }
+    }
     return args;
   }
   const programArguments = ProgramArguments();

@@ -301,6 +301,14 @@ test('keys typed ahead while the board is drawn are all read, through resizes', 
   await page.close();
 });
 
+test('?demo=1 has the computer win the game that F2 starts and brings the menu back', async () => {
+  const page = await OpenPage('?seed=' + kSeed + '&demo=1&demo-speed=1000&mute=1');
+  await Press(page, ['F2']);
+  await AssertFrame(page, kSeed, [], 'the menu after the computer won the game');
+  AssertNoProblems(page);
+  await page.close();
+});
+
 test('unknown address parameters are ignored, a bad seed with one line; a high-density display', async () => {
   // 1001 CSS pixels at 2.5 device pixels each: filling the width would be 2502.5 of them.
   const page = await OpenPage('?seed=12x&colour=red&mute=1', null, {width: 1001, height: 2000, deviceScaleFactor: 2.5});
