@@ -54,14 +54,13 @@ constexpr int kNoCell = -1;
 constexpr Side kSides[] = {Side::Left, Side::Right, Side::Horizontal};
 
 // The board as a graph of cells, with the play loop's rules for moving the Gap, a copy of the
-// game to tip stones on, and the keys pressed so far.
+// game to tip stones on, and the keys pressed so far: enough to tip stones at random.
 class Puzzle {
  public:
   struct Cell {
     int16_t column, row;
     uint8_t orientation;
     std::array<int, 3> next;  // across the left, right and horizontal side; kNoCell at the edge
-    StoneColour need;         // the colour its CornerRegion asks for; 0 in the centre
   };
 
   Puzzle(const GameState& start, uint8_t size) : size_(size), game_(start) {
@@ -69,7 +68,7 @@ class Puzzle {
     for (int16_t row = 1; row <= board.rows; ++row) {
       for (int16_t column = 1; column <= CellsInRow(size, row); ++column) {
         index_[column][row] = static_cast<int>(cells_.size());
-        cells_.push_back(Cell{column, row, OrientationOf(column, row), {}, NeedOf(column, row)});
+        cells_.push_back(Cell{column, row, OrientationOf(column, row), {}});
       }
     }
     for (Cell& cell : cells_) {
@@ -86,17 +85,6 @@ class Puzzle {
   const std::vector<Cell>& cells() const { return cells_; }
   int gap() const { return gap_; }
   const std::vector<Key>& presses() const { return presses_; }
-  bool Won() const { return IsWon(game_, size_); }
-
-  // The colour the stone now on cell `at` shows once it lies on `cell`: a DoubleSided stone
-  // turns over at every tip, and every tip takes it to a cell of the other orientation.
-  StoneColour Shows(int at, int cell) const {
-    const Cell& here = cells_[at];
-    if (!game_.DoubleSidedFlag || here.orientation == cells_[cell].orientation) return Front(at);
-    return game_.BackBoard.at(here.column, here.row);
-  }
-  StoneColour Front(int at) const { return game_.FrontBoard.at(cells_[at].column, cells_[at].row); }
-  bool Suits(int at, int cell) const { return at != gap_ && Shows(at, cell) == cells_[cell].need; }
 
   // Tips the stone on `from`, a neighbour of the Gap, into the Gap: the arrow, then Return.
   void Tip(int from) {
@@ -130,19 +118,6 @@ class Puzzle {
       front.at(gap.column, gap.row) = front.at(stone.column, stone.row);
     }
     front.at(stone.column, stone.row) = kGapColour;
-  }
-
-  // The CornerRegions: the corner sub-triangles of half the side, without the CornerStones;
-  // row 1 lacks the two bottom CornerStones, so its borders lie one column further left.
-  StoneColour NeedOf(int16_t column, int16_t row) const {
-    const int n = GeometryOf(size_).sideTriangles;
-    const int h = n / 2;
-    if (row > h) return game_.TopCornerColour;
-    const int leftEnd = row == 1 ? 2 * h - 2 : 2 * (h - row) + 1;
-    const int rightBegin = row == 1 ? 2 * h : 2 * h + 1;
-    if (column <= leftEnd) return game_.LeftCornerColour;
-    if (column >= rightBegin) return game_.RightCornerColour;
-    return kGapColour;
   }
 
   uint8_t size_;
