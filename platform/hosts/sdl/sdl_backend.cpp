@@ -1,6 +1,7 @@
 // The SDL2 machine: the window shows the Screen, the keyboard fills the key queue, the
 // speaker sounds, and every wait keeps the window alive.
 #include "platform/hosts/sdl/sdl_backend.h"
+#include "platform/hosts/sdl/x_errors.h"
 
 #include <sys/prctl.h>
 #include <time.h>
@@ -81,6 +82,7 @@ bool SdlVideo::Start(std::string& error) {
   // task bar shows it as Pellarune; a class the user set is kept.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", PELLARUNE_APP_ID, 0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PELLARUNE_APP_ID, 0);
+  DropLateWakeUpErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
