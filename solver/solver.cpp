@@ -21,7 +21,9 @@ constexpr int kMostStates = kMostCells * kMostCells;
 constexpr int kMostKeys = static_cast<int>(kMostSolutionKeys);
 constexpr int kMostTips = kMostKeys / 5;
 constexpr int kMostGroup = 16;
-constexpr int kMostWalks = 20;  // tries of a corridor after walking the Gap about
+// Tries of a corridor after walking the Gap about: near the end of a game a corridor's stones
+// can take many walks to come free (one Maxi position in a hundred needs more than twenty).
+constexpr int kMostWalks = 200;
 constexpr int kWalkTips = 24;
 constexpr int kLeftSide = 0, kRightSide = 1;
 
@@ -41,6 +43,7 @@ struct Solver::Work {
   std::array<int16_t, kMostTips> tipped{};  // the cell tipped into the Gap, tip by tip
   int tips = 0;
   bool full = false;   // more tips than there is room for
+  bool broken = false; // a tip of a cell away from the Gap was asked for
   std::array<int32_t, kMostStates> parent{};
   std::array<int32_t, kMostStates> queue{};
   std::array<uint32_t, kMostStates> seen{};
@@ -89,7 +92,7 @@ struct Solver::Work {
     inGroup.fill(false);
     tips = keyCount = 0;
     wonAfter = -1;
-    full = false;
+    full = broken = false;
     gap = kNoCell;
     wrong = 0;
     for (int cell = 0; cell < graph->cells; ++cell) {
@@ -110,8 +113,13 @@ struct Solver::Work {
     return gap != kNoCell && gapCell.column == Cell(gap).column && gapCell.row == Cell(gap).row;
   }
 
-  // The stone on `from`, next to the Gap, tips into it.
+  // The stone on `from`, next to the Gap, tips into it. A cell that does not share a side with
+  // the Gap is a fault of the method: nothing moves, and the position is given up.
   void Tip(int from) {
+    if (!Neighbours(gap, from)) {
+      broken = true;
+      return;
+    }
     if (tips == kMostTips) {
       full = true;
       return;
@@ -253,8 +261,9 @@ struct Solver::Work {
     return false;
   }
 
-  // Fills a corridor from the end that takes fewer tips.
-  bool FillEitherWay(int16_t* group, int count, int before, int after) {
+  // Fills a corridor from the end that takes fewer tips. The group keeps its order: a corridor
+  // that fails is tried again with the same `before` and `after`.
+  bool FillEitherWay(const int16_t* group, int count, int before, int after) {
     if (count == 1) return FillCorridor(group, group, count, before);
     Snapshot start, forward;
     Save(start);
@@ -265,8 +274,9 @@ struct Solver::Work {
       std::copy(tipped.begin() + start.tips, tipped.begin() + tips, scratch.begin());
     }
     Restore(start);
-    std::reverse(group, group + count);
-    const bool backwardFilled = FillCorridor(group, group, count, after) && !full;
+    int16_t backward[kMostGroup];
+    std::reverse_copy(group, group + count, backward);
+    const bool backwardFilled = FillCorridor(backward, backward, count, after) && !full;
     if (backwardFilled && (!forwardFilled || tips - start.tips < forwardTips)) return true;
     if (!forwardFilled) {
       Restore(start);
@@ -449,7 +459,7 @@ Verdict Solver::Solve(const GameState& game, const CellPosition& gap, const Cell
   work.Count(demand, supply);
   if (!CanFill(demand, supply, work.fits, &work.shortage)) return Verdict::CannotBeWon;
   if (work.wrong == 0) return Verdict::Won;
-  if (!work.FillRegions()) return Verdict::Failed;
+  if (!work.FillRegions() || work.broken) return Verdict::Failed;
   return work.MakeKeys(start, cursorCell) ? Verdict::Won : Verdict::Failed;
 }
 

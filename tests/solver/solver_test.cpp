@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/play_loop.h"
+#include "game/tip.h"
 #include "rules/geometry.h"
 #include "rules/win.h"
 #include "solver/board_graph.h"
@@ -18,6 +19,7 @@
 #include "tests/support/headless_fixture.h"
 #include "tests/support/play_watch.h"
 #include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -49,6 +51,67 @@ std::vector<uint16_t> PitchesFrom(const HeadlessBackend& machine, size_t from) {
     if (machine.tones()[at].hertz != 0) pitches.push_back(machine.tones()[at].hertz);
   }
   return pitches;
+}
+
+// After the keys of a solution and the two Returns: the board is won, every key was accepted (no
+// refusal beep, the melody from the tone `tonesBefore` on) and nothing is left over.
+void ExpectWonThroughThePlayLoop(const GameState& game, const HeadlessBackend& machine, size_t tonesBefore,
+                                 const std::string& what) {
+  EXPECT_TRUE(IsWon(game)) << what;
+  EXPECT_EQ(machine.keysWaiting(), 0u) << what;
+  EXPECT_EQ(PitchesFrom(machine, tonesBefore), kMelody) << what << ": a key refused, or no melody";
+}
+
+// Plays the typed keys; false when they ran out before the loop ended (a key refused on the way
+// leaves the board unwon, and the loop waits for more).
+bool PlayTypedKeys(GameState& game) {
+  try {
+    PlayLoop(game);
+  } catch (const ProgramExit&) {
+    return false;
+  }
+  return true;
+}
+
+// The play loop's start cell moved onto the Gap `gap`, so that play begins there.
+void StartPlayAt(GameState& game, const CellPosition& gap) {
+  game.CursorColumn = gap.column;
+  game.CursorRow = gap.row;
+  game.CursorX = gap.x;
+  game.CursorY = gap.y;
+  game.CursorOrientation = OrientationOf(gap.column, gap.row);
+}
+
+// Tips `count` random stones into the Gap, never straight back, and returns the Gap.
+CellPosition TipAtRandom(GameState& game, CellPosition gap, int count, std::mt19937& random) {
+  constexpr Side kSides[] = {Side::Left, Side::Right, Side::Horizontal};
+  CellPosition previous = gap;
+  for (int tip = 0; tip < count; ++tip) {
+    CellPosition choices[3];
+    int found = 0;
+    for (Side side : kSides) {
+      CellPosition neighbour{};
+      if (EdgeNeighbour(game.Size, gap.column, gap.row, side, neighbour) && !(neighbour == previous)) {
+        choices[found++] = neighbour;
+      }
+    }
+    const CellPosition stone = choices[random() % static_cast<unsigned>(found)];
+    game.CursorOrientation = OrientationOf(stone.column, stone.row);
+    previous = gap;
+    TipStone(game, gap, stone);
+  }
+  return gap;
+}
+
+// The Gap of a board: its one cell that holds no stone.
+CellPosition GapOf(const GameState& game) {
+  const BoardGeometry& board = GeometryOf(game.Size);
+  for (int16_t row = 1; row <= board.rows; ++row) {
+    for (int16_t column = 1; column <= CellsInRow(game.Size, row); ++column) {
+      if (game.FrontBoard.at(column, row) == StoneColour::Gap) return CellAt(game.Size, column, row);
+    }
+  }
+  return board.startCell;
 }
 
 class SolverTest : public HeadlessTest {
@@ -123,7 +186,74 @@ TEST_P(SolverPropertyTest, KeysFromTheMiddleOfAGameWin) {
   EXPECT_GT(offGap, 0) << "no position had the Cursor off the Gap";
 }
 
+// Near the end: a won position (a dealt board played to its win), then 1 to 60 random tips; the
+// keys win from there. A corridor that the solver retried once came back turned round and had
+// it tip stones that do not touch the Gap, so here every solution is played through the loop.
+TEST_P(SolverPropertyTest, KeysWinPositionsAFewTipsFromWon) {
+  constexpr uint64_t kBoards = 6;
+  constexpr int kPositionsPerBoard = 15;
+  constexpr int kMostRandomTips = 60;
+  const BoardSize size = GetParam().size;
+  int positions = 0;
+  for (uint64_t seed = 1; seed <= kBoards; ++seed) {
+    GameState won;
+    {
+      HeadlessBackend dealer;
+      dealer.seed = seed;
+      InstalledPlatform installedDealer(dealer);
+      setup::StartGame(won, size, GetParam().doubleSided);
+      if (solver.SolveStart(won) != Verdict::Won) continue;  // a double-sided deal dealt again
+      TypeSolution(dealer, solver);
+      PlayLoop(won);
+      ASSERT_TRUE(IsWon(won)) << "seed " << seed;
+    }
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    for (int walk = 0; walk < kPositionsPerBoard; ++walk) {
+      HeadlessBackend fresh;
+      InstalledPlatform installedFresh(fresh);
+      GameState position = won;
+      const int randomTips = 1 + static_cast<int>(random() % kMostRandomTips);
+      const CellPosition gap = TipAtRandom(position, GapOf(position), randomTips, random);
+      const std::string what = "seed " + std::to_string(seed) + ", " + std::to_string(randomTips) + " random tips";
+      ASSERT_EQ(solver.Solve(position, gap, gap), Verdict::Won) << what;
+      if (solver.keys().empty()) {
+        EXPECT_TRUE(IsWon(position)) << what;
+        continue;
+      }
+      StartPlayAt(position, gap);
+      TypeSolution(fresh, solver);
+      EXPECT_TRUE(PlayTypedKeys(position)) << what << ": the keys ran out";
+      ExpectWonThroughThePlayLoop(position, fresh, 0, what);
+      ++positions;
+    }
+  }
+  EXPECT_GT(positions, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllGames, SolverPropertyTest, ::testing::ValuesIn(kGameKinds));
+
+// Boards on which the solver once answered Won with keys the play loop refused (a corridor tried
+// again after the Gap had walked about came back turned round): the first deal of a run.
+TEST_F(SolverTest, BoardsOnceWonWithRefusedKeysAreWon) {
+  struct Case {
+    const char* name;
+    BoardSize size;
+    bool doubleSided;
+    uint64_t seed;
+  };
+  const Case cases[] = {{"Mini, --seed 19412", BoardSize::Mini, false, 19412},
+                        {"Mini double-sided, --seed 46259", BoardSize::Mini, true, 46259}};
+  for (const Case& c : cases) {
+    HeadlessBackend fresh;
+    fresh.seed = c.seed;
+    InstalledPlatform installedFresh(fresh);
+    setup::StartGame(game, c.size, c.doubleSided);
+    ASSERT_EQ(solver.SolveStart(game), Verdict::Won) << c.name;
+    TypeSolution(fresh, solver);
+    EXPECT_TRUE(PlayTypedKeys(game)) << c.name << ": the keys ran out";
+    ExpectWonThroughThePlayLoop(game, fresh, 0, c.name);
+  }
+}
 
 }  // namespace
 
