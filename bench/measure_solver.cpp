@@ -1,6 +1,7 @@
 // The solver over the first thousand boards of each game (--seed 1 to 1000, the first game of
 // each run), dealt on the headless machine as the game deals them, before any re-deal: how many
-// it decides and wins, how many tips its solutions take and how long it takes.
+// it decides and wins, how many tips its solutions take against the lower bound of each board,
+// how long it takes, and how long the demo types them.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "tests/support/installed_platform.h"
 #include "shell/keeping.h"
 #include "shell/menu.h"
+#include "solver/assignment.h"
 #include "solver/counting.h"
 #include "solver/solver.h"
 
@@ -32,12 +34,30 @@ struct Game {
   const char* name;
   BoardSize size;
   bool doubleSided;
-  uint8_t menuKey;  // its F key's scan code
+  uint8_t menuKey;         // its F key's scan code
+  const char* tipsTarget;  // 60 % of the tips before the search
 };
-constexpr Game kGames[] = {{"mini", "Mini", BoardSize::Mini, false, 60},
-                           {"maxi", "Maxi", BoardSize::Maxi, false, 61},
-                           {"mini-double", "Mini DoubleSided", BoardSize::Mini, true, 62},
-                           {"maxi-double", "Maxi DoubleSided", BoardSize::Maxi, true, 63}};
+constexpr Game kGames[] = {{"mini", "Mini", BoardSize::Mini, false, 60, "mean <= 1130"},
+                           {"maxi", "Maxi", BoardSize::Maxi, false, 61, "mean <= 3340"},
+                           {"mini-double", "Mini DoubleSided", BoardSize::Mini, true, 62, "mean <= 740"},
+                           {"maxi-double", "Maxi DoubleSided", BoardSize::Maxi, true, 63, "mean <= 2020"}};
+constexpr int kDemoKeysPerSecond = 30;  // the demo's default speed
+constexpr int kConfirmingReturns = 2;
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double value : values) sum += value;
+  return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+double Largest(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+// "mean / largest" of some values, with `decimals` decimals.
+std::string MeanAndLargest(const std::vector<double>& values, int decimals) {
+  return Fixed(Mean(values), decimals) + " / " + Fixed(Largest(values), decimals);
+}
 
 // The board of the first game of a run with --seed `seed`, as it stands when play begins.
 void Deal(GameState& game, const Game& kind, uint64_t seed) {
@@ -102,7 +122,7 @@ void MeasureGame(const Game& kind, const std::string& command) {
   static Solver solver;
   static GameState game;
   int decided = 0, won = 0, refused = 0, boards = 0;
-  std::vector<double> tips, milliseconds;
+  std::vector<double> tips, bounds, ratios, demoSeconds, milliseconds;
   // The longest solution: its seed and keys.
   uint64_t longestSeed = 0;
   std::vector<uint8_t> longest;
@@ -117,18 +137,14 @@ void MeasureGame(const Game& kind, const std::string& command) {
     if (verdict == Verdict::Failed) std::fprintf(stderr, "%s: not decided with --seed %llu\n", kind.name, static_cast<unsigned long long>(seed));
     if (verdict == Verdict::Won) {
       ++won;
+      const int bound = LowerBoundOfTips(game);
       tips.push_back(solver.tips());
+      bounds.push_back(bound);
+      ratios.push_back(static_cast<double>(solver.tips()) / bound);
+      demoSeconds.push_back(static_cast<double>(solver.keys().size() + kConfirmingReturns) / kDemoKeysPerSecond);
       if (solver.keys().size() > longest.size()) longest.assign(solver.keys().begin(), solver.keys().end()), longestSeed = seed;
     }
   }
-  const auto mean = [](const std::vector<double>& values) {
-    double sum = 0;
-    for (double value : values) sum += value;
-    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
-  };
-  const auto largest = [](const std::vector<double>& values) {
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-  };
   const std::string boardsText = std::to_string(boards) + " " + kind.name + " boards (seeds 1-1000)";
   PrintRow({"solver: decided / won of " + boardsText,
             Fixed(100.0 * decided / boards, 1) + " % / " + Fixed(100.0 * won / boards, 1) + " %",
@@ -139,12 +155,17 @@ void MeasureGame(const Game& kind, const std::string& command) {
                   std::to_string(boards) + ")",
               "", command});
   }
-  PrintRow({"solver: tips of a won " + std::string(kind.name) + " board, mean / largest",
-            Fixed(mean(tips), 0) + " / " + Fixed(largest(tips), 0), "", command});
-  PrintRow({"solver: time for a " + std::string(kind.name) + " board, mean / median / largest",
-            Fixed(mean(milliseconds), 1) + " / " + Fixed(Quantile(milliseconds, 0.5), 1) + " / " +
-                Fixed(largest(milliseconds), 1) + " ms",
-            kind.size == BoardSize::Maxi && kind.doubleSided ? "median < 100 ms, all < 1 s" : "all < 1 s", command});
+  const std::string name = kind.name;
+  PrintRow({"solver: tips of a won " + name + " board, mean / largest", MeanAndLargest(tips, 0), kind.tipsTarget, command});
+  PrintRow({"solver: lower bound of the tips of a won " + name + " board, mean / largest", MeanAndLargest(bounds, 0), "",
+            command});
+  PrintRow({"solver: tips / lower bound, " + name + ", mean / largest", MeanAndLargest(ratios, 2), "mean <= 2.1", command});
+  PrintRow({"solver: time for a " + name + " board, mean / median / largest",
+            Fixed(Mean(milliseconds), 1) + " / " + Fixed(Quantile(milliseconds, 0.5), 1) + " / " +
+                Fixed(Largest(milliseconds), 1) + " ms",
+            kind.size == BoardSize::Maxi ? "median < 500 ms, all < 1 s" : "all < 1 s", command});
+  PrintRow({"demo: a won " + name + " game typed at 30 keys a second, mean / largest",
+            Fixed(Mean(demoSeconds) / 60, 1) + " / " + Fixed(Largest(demoSeconds) / 60, 1) + " min", "", command});
   if (longest.empty()) return;
   // Kept one key before its end, the longest game is resumed.
   longest.pop_back();

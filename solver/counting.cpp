@@ -66,6 +66,15 @@ void CountBoard(const GameState& game, SlotCounts& demand, StoneCounts& supply) 
   }
 }
 
+int StoneKindOn(const GameState& game, int16_t column, int16_t row, Orientation orientation) {
+  const StoneColour front = game.FrontBoard.at(column, row);
+  if (front == StoneColour::Gap) return kNoKind;
+  const StoneColour back = game.DoubleSidedFlag ? game.BackBoard.at(column, row) : front;
+  if (!IsStoneColour(front) || !IsStoneColour(back)) return kNotAStone;
+  const bool up = orientation == Orientation::Up;
+  return StoneKind(up ? front : back, up ? back : front);
+}
+
 bool CanBeWon(const GameState& game, Shortage* shortage) {
   SlotCounts demand;
   StoneCounts supply;

@@ -19,7 +19,8 @@
 constexpr int kColours = 4;
 constexpr int kStoneKinds = kColours * kColours;
 constexpr int kSlotKinds = 6;  // region (left, right, top) by orientation (Up, Down)
-constexpr int kNoKind = -1;
+constexpr int kNoKind = -1;     // the Gap
+constexpr int kNotAStone = -2;  // a grid code that is neither a stone colour nor the Gap
 
 // A stone colour (codes 1 to 4) as 0 to 3, and back.
 constexpr int ColourIndex(StoneColour colour) { return static_cast<int>(colour) - 1; }
@@ -30,6 +31,10 @@ constexpr int StoneKind(StoneColour inUp, StoneColour inDown) { return ColourInd
 constexpr StoneColour ShownInUp(int kind) { return ColourOfIndex(kind / kColours); }
 constexpr StoneColour ShownInDown(int kind) { return ColourOfIndex(kind % kColours); }
 constexpr int SlotKind(int region, Orientation orientation) { return region * 2 + (orientation == Orientation::Up ? 0 : 1); }
+
+// The kind of the stone on (column, row) of `game`, a cell of this orientation: kNoKind on the
+// Gap, kNotAStone when a grid holds some other code there.
+int StoneKindOn(const GameState& game, int16_t column, int16_t row, Orientation orientation);
 
 using SlotCounts = std::array<int, kSlotKinds>;
 using StoneCounts = std::array<int, kStoneKinds>;

@@ -97,17 +97,13 @@ struct Solver::Work {
     wrong = 0;
     for (int cell = 0; cell < graph->cells; ++cell) {
       const GraphCell& here = Cell(cell);
-      const StoneColour front = game.FrontBoard.at(here.column, here.row);
-      const StoneColour back = game.DoubleSidedFlag ? game.BackBoard.at(here.column, here.row) : front;
-      if (front == StoneColour::Gap) {
+      const int stone = StoneKindOn(game, here.column, here.row, here.orientation);
+      if (stone == kNotAStone) return false;
+      if (stone == kNoKind) {
         if (gap != kNoCell) return false;
         gap = cell;
-        kind[cell] = kNoKind;
-      } else {
-        if (!IsStoneColour(front) || !IsStoneColour(back)) return false;
-        const bool up = here.orientation == Orientation::Up;
-        kind[cell] = static_cast<int8_t>(StoneKind(up ? front : back, up ? back : front));
       }
+      kind[cell] = static_cast<int8_t>(stone);
       wrong += !Right(cell);
     }
     return gap != kNoCell && gapCell.column == Cell(gap).column && gapCell.row == Cell(gap).row;

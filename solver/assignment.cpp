@@ -1,0 +1,123 @@
+// Distances by breadth-first search from every cell; the assignment by the Hungarian method
+// (shortest augmenting paths with row and column values, O(n^3)).
+#include "solver/assignment.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+DistanceTable Measure(BoardSize size) {
+  const BoardGraph& graph = GraphOf(size);
+  DistanceTable table;
+  std::array<int16_t, kMostCells> queue{};
+  for (int from = 0; from < graph.cells; ++from) {
+    auto& steps = table.steps[from];
+    steps.fill(UINT8_MAX);
+    steps[from] = 0;
+    int head = 0, tail = 0;
+    queue[tail++] = static_cast<int16_t>(from);
+    while (head < tail) {
+      const int cell = queue[head++];
+      for (int next : graph.cell[cell].next) {
+        if (next == kNoCell || steps[next] != UINT8_MAX) continue;
+        steps[next] = static_cast<uint8_t>(steps[cell] + 1);
+        queue[tail++] = static_cast<int16_t>(next);
+      }
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+const DistanceTable& DistancesOf(BoardSize size) {
+  static const auto mini = std::make_unique<const DistanceTable>(Measure(BoardSize::Mini));
+  static const auto maxi = std::make_unique<const DistanceTable>(Measure(BoardSize::Maxi));
+  return size == BoardSize::Maxi ? *maxi : *mini;
+}
+
+bool Assignment::StoneFits(const BoardGraph& graph, const Fits& fits, int kind, int cell) {
+  const GraphCell& here = graph.cell[cell];
+  if (here.region == Region::Centre) return true;
+  return fits.slots[kind] & (1 << SlotKind(RegionIndex(here.region), here.orientation));
+}
+
+void Assignment::SetUp(const BoardGraph& graph, const DistanceTable& distances, const Fits& fits, const int8_t* kind) {
+  size_ = graph.cells;
+  for (int row = 0; row < size_; ++row) {
+    for (int column = 0; column < size_; ++column) {
+      const bool fitting = kind[row] == kNoKind ? graph.cell[column].region == Region::Centre
+                                                : StoneFits(graph, fits, kind[row], column);
+      const int32_t steps = kind[row] == kNoKind ? 0 : distances.steps[row][column];
+      cost_[row][column] = fitting ? steps : kNoFit;
+    }
+  }
+}
+
+int32_t Assignment::Solve() {
+  const int n = size_;
+  std::fill(rowValue_.begin(), rowValue_.begin() + n + 1, 0);
+  std::fill(columnValue_.begin(), columnValue_.begin() + n + 1, 0);
+  std::fill(rowOf_.begin(), rowOf_.begin() + n + 1, 0);
+  for (int row = 1; row <= n; ++row) {
+    // Grows a tree of tight edges from `row` until it reaches a free column, then turns the
+    // path round: one more row assigned, the values kept feasible.
+    rowOf_[0] = static_cast<int16_t>(row);
+    int column = 0;
+    std::fill(least_.begin(), least_.begin() + n + 1, INT32_MAX);
+    std::fill(done_.begin(), done_.begin() + n + 1, false);
+    do {
+      done_[column] = true;
+      const int from = rowOf_[column];
+      int32_t delta = INT32_MAX;
+      int nextColumn = 0;
+      for (int to = 1; to <= n; ++to) {
+        if (done_[to]) continue;
+        const int32_t reduced = cost_[from - 1][to - 1] - rowValue_[from] - columnValue_[to];
+        if (reduced < least_[to]) {
+          least_[to] = reduced;
+          previous_[to] = static_cast<int16_t>(column);
+        }
+        if (least_[to] < delta) {
+          delta = least_[to];
+          nextColumn = to;
+        }
+      }
+      for (int to = 0; to <= n; ++to) {
+        if (done_[to]) {
+          rowValue_[rowOf_[to]] += delta;
+          columnValue_[to] -= delta;
+        } else {
+          least_[to] -= delta;
+        }
+      }
+      column = nextColumn;
+    } while (rowOf_[column] != 0);
+    do {
+      const int back = previous_[column];
+      rowOf_[column] = rowOf_[back];
+      column = back;
+    } while (column != 0);
+  }
+  int32_t total = 0;
+  for (int to = 1; to <= n; ++to) total += cost_[rowOf_[to] - 1][to - 1];
+  return total;
+}
+
+int LowerBoundOfTips(const GameState& game) {
+  const BoardGraph& graph = GraphOf(game.Size);
+  std::array<int8_t, kMostCells> kind{};
+  int gaps = 0;
+  for (int cell = 0; cell < graph.cells; ++cell) {
+    const GraphCell& here = graph.cell[cell];
+    const int stone = StoneKindOn(game, here.column, here.row, here.orientation);
+    kind[cell] = static_cast<int8_t>(stone == kNotAStone ? kNoKind : stone);
+    gaps += kind[cell] == kNoKind;
+  }
+  if (gaps != 1) return -1;
+  auto assignment = std::make_unique<Assignment>();
+  assignment->SetUp(graph, DistancesOf(game.Size), FitsFor(game), kind.data());
+  const int32_t total = assignment->Solve();
+  return total >= Assignment::kNoFit ? -1 : total;
+}

@@ -1,0 +1,52 @@
+// The stones' shortest journeys: a minimum-cost assignment of every stone to a cell of its own,
+// a region cell only to a stone that shows the region's colour there, the centre to any stone,
+// each at the cost of the steps between the two cells. Every tip moves one stone one step, so
+// no solution of a position has fewer tips than its assignment costs: the lower bound.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rules/board.h"
+#include "solver/board_graph.h"
+#include "solver/counting.h"
+
+// Steps between any two cells of a board, over shared sides.
+struct DistanceTable {
+  std::array<std::array<uint8_t, kMostCells>, kMostCells> steps{};
+};
+
+// The table of a board size, built once.
+const DistanceTable& DistancesOf(BoardSize size);
+
+// A square assignment problem solved by the Hungarian method, in memory of its own: rows are
+// the stones and the Gap (by the cell they stand on), columns the cells.
+class Assignment {
+ public:
+  // A cost that no assignment pays: the stone does not fit the cell.
+  static constexpr int32_t kNoFit = 1 << 20;
+
+  // Sets up the costs of a position: `kind` the stone kind on each cell (kNoKind on the Gap).
+  // The Gap's row costs nothing in the centre and is barred from the regions.
+  void SetUp(const BoardGraph& graph, const DistanceTable& distances, const Fits& fits, const int8_t* kind);
+  // The least total cost of giving every row a column of its own; then potential() holds the
+  // columns' dual values, with cost(row, column) - rowValue - potential(column) >= 0 for all.
+  int32_t Solve();
+  int32_t potential(int column) const { return columnValue_[column + 1]; }
+
+  // Does a stone of `kind` fit `cell` (any stone fits the centre)?
+  static bool StoneFits(const BoardGraph& graph, const Fits& fits, int kind, int cell);
+
+ private:
+  int size_ = 0;
+  std::array<std::array<int32_t, kMostCells>, kMostCells> cost_{};
+  // The Hungarian method's arrays, indexed from 1 (0 is its free row and column).
+  std::array<int32_t, kMostCells + 1> rowValue_{}, columnValue_{}, least_{};
+  std::array<int16_t, kMostCells + 1> rowOf_{}, previous_{};
+  std::array<bool, kMostCells + 1> done_{};
+};
+
+// The lower bound on the tips that win the position of `game` (any Gap, any corner colours): 0
+// when it is won, -1 when it cannot be won or is not one of the game's (no single Gap). Takes
+// the memory it needs, for the benchmarks and the tests.
+int LowerBoundOfTips(const GameState& game);
