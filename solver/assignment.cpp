@@ -44,15 +44,69 @@ bool Assignment::StoneFits(const BoardGraph& graph, const Fits& fits, int kind, 
 }
 
 void Assignment::SetUp(const BoardGraph& graph, const DistanceTable& distances, const Fits& fits, const int8_t* kind) {
+  graph_ = &graph;
+  distances_ = &distances;
+  fits_ = fits;
   size_ = graph.cells;
-  for (int row = 0; row < size_; ++row) {
-    for (int column = 0; column < size_; ++column) {
-      const bool fitting = kind[row] == kNoKind ? graph.cell[column].region == Region::Centre
-                                                : StoneFits(graph, fits, kind[row], column);
-      const int32_t steps = kind[row] == kNoKind ? 0 : distances.steps[row][column];
-      cost_[row][column] = fitting ? steps : kNoFit;
-    }
+  std::copy(kind, kind + size_, kind_.begin());
+  for (int row = 0; row < size_; ++row) CostRow(row);
+}
+
+void Assignment::CostRow(int row) {
+  const int kind = kind_[row];
+  for (int column = 0; column < size_; ++column) {
+    const bool fitting = kind == kNoKind ? graph_->cell[column].region == Region::Centre : StoneFits(*graph_, fits_, kind, column);
+    const int32_t steps = kind == kNoKind ? 0 : distances_->steps[row][column];
+    cost_[row][column] = fitting ? steps : kNoFit;
   }
+}
+
+// Grows a tree of tight edges from `row` until it reaches a free column, then turns the path
+// round: one more row assigned, the values kept feasible and tight on the assigned edges.
+void Assignment::Augment(int row) {
+  const int n = size_;
+  rowOf_[0] = static_cast<int16_t>(row);
+  int column = 0;
+  std::fill(least_.begin(), least_.begin() + n + 1, INT32_MAX);
+  std::fill(done_.begin(), done_.begin() + n + 1, false);
+  do {
+    done_[column] = true;
+    const int from = rowOf_[column];
+    int32_t delta = INT32_MAX;
+    int nextColumn = 0;
+    for (int to = 1; to <= n; ++to) {
+      if (done_[to]) continue;
+      const int32_t reduced = cost_[from - 1][to - 1] - rowValue_[from] - columnValue_[to];
+      if (reduced < least_[to]) {
+        least_[to] = reduced;
+        previous_[to] = static_cast<int16_t>(column);
+      }
+      if (least_[to] < delta) {
+        delta = least_[to];
+        nextColumn = to;
+      }
+    }
+    for (int to = 0; to <= n; ++to) {
+      if (done_[to]) {
+        rowValue_[rowOf_[to]] += delta;
+        columnValue_[to] -= delta;
+      } else {
+        least_[to] -= delta;
+      }
+    }
+    column = nextColumn;
+  } while (rowOf_[column] != 0);
+  do {
+    const int back = previous_[column];
+    rowOf_[column] = rowOf_[back];
+    column = back;
+  } while (column != 0);
+}
+
+int32_t Assignment::Total() const {
+  int32_t total = 0;
+  for (int to = 1; to <= size_; ++to) total += cost_[rowOf_[to] - 1][to - 1];
+  return total;
 }
 
 int32_t Assignment::Solve() {
@@ -60,49 +114,33 @@ int32_t Assignment::Solve() {
   std::fill(rowValue_.begin(), rowValue_.begin() + n + 1, 0);
   std::fill(columnValue_.begin(), columnValue_.begin() + n + 1, 0);
   std::fill(rowOf_.begin(), rowOf_.begin() + n + 1, 0);
-  for (int row = 1; row <= n; ++row) {
-    // Grows a tree of tight edges from `row` until it reaches a free column, then turns the
-    // path round: one more row assigned, the values kept feasible.
-    rowOf_[0] = static_cast<int16_t>(row);
-    int column = 0;
-    std::fill(least_.begin(), least_.begin() + n + 1, INT32_MAX);
-    std::fill(done_.begin(), done_.begin() + n + 1, false);
-    do {
-      done_[column] = true;
-      const int from = rowOf_[column];
-      int32_t delta = INT32_MAX;
-      int nextColumn = 0;
-      for (int to = 1; to <= n; ++to) {
-        if (done_[to]) continue;
-        const int32_t reduced = cost_[from - 1][to - 1] - rowValue_[from] - columnValue_[to];
-        if (reduced < least_[to]) {
-          least_[to] = reduced;
-          previous_[to] = static_cast<int16_t>(column);
-        }
-        if (least_[to] < delta) {
-          delta = least_[to];
-          nextColumn = to;
-        }
-      }
-      for (int to = 0; to <= n; ++to) {
-        if (done_[to]) {
-          rowValue_[rowOf_[to]] += delta;
-          columnValue_[to] -= delta;
-        } else {
-          least_[to] -= delta;
-        }
-      }
-      column = nextColumn;
-    } while (rowOf_[column] != 0);
-    do {
-      const int back = previous_[column];
-      rowOf_[column] = rowOf_[back];
-      column = back;
-    } while (column != 0);
+  for (int row = 1; row <= n; ++row) Augment(row);
+  return Total();
+}
+
+int32_t Assignment::Resolve(const int8_t* kind) {
+  const int n = size_;
+  std::array<int16_t, kMostCells> changed{};
+  int count = 0;
+  for (int row = 0; row < n; ++row) {
+    if (kind[row] == kind_[row]) continue;
+    kind_[row] = kind[row];
+    CostRow(row);
+    changed[count++] = static_cast<int16_t>(row + 1);
   }
-  int32_t total = 0;
-  for (int to = 1; to <= n; ++to) total += cost_[rowOf_[to] - 1][to - 1];
-  return total;
+  // The changed rows give up their columns; each takes the least row value that keeps every
+  // reduced cost of its row at or above zero, and is assigned again.
+  for (int column = 1; column <= n; ++column) {
+    if (std::find(changed.begin(), changed.begin() + count, rowOf_[column]) != changed.begin() + count) rowOf_[column] = 0;
+  }
+  for (int at = 0; at < count; ++at) {
+    const int row = changed[at];
+    int32_t least = INT32_MAX;
+    for (int column = 1; column <= n; ++column) least = std::min(least, cost_[row - 1][column - 1] - columnValue_[column]);
+    rowValue_[row] = least;
+  }
+  for (int at = 0; at < count; ++at) Augment(changed[at]);
+  return Total();
 }
 
 int LowerBoundOfTips(const GameState& game) {

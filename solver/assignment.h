@@ -32,12 +32,23 @@ class Assignment {
   // The least total cost of giving every row a column of its own; then potential() holds the
   // columns' dual values, with cost(row, column) - rowValue - potential(column) >= 0 for all.
   int32_t Solve();
+  // The same for a position of the same board after some tips: only the rows of the cells that
+  // changed are costed and assigned again, from the last solution.
+  int32_t Resolve(const int8_t* kind);
   int32_t potential(int column) const { return columnValue_[column + 1]; }
 
   // Does a stone of `kind` fit `cell` (any stone fits the centre)?
   static bool StoneFits(const BoardGraph& graph, const Fits& fits, int kind, int cell);
 
  private:
+  void CostRow(int row);
+  void Augment(int row);  // assigns the free row `row` (from 1) by a shortest augmenting path
+  int32_t Total() const;
+
+  const BoardGraph* graph_ = nullptr;
+  const DistanceTable* distances_ = nullptr;
+  Fits fits_;
+  std::array<int8_t, kMostCells> kind_{};
   int size_ = 0;
   std::array<std::array<int32_t, kMostCells>, kMostCells> cost_{};
   // The Hungarian method's arrays, indexed from 1 (0 is its free row and column).

@@ -12,7 +12,9 @@
 
 #include "platform/pc/key_codes.h"
 #include "rules/geometry.h"
+#include "solver/assignment.h"
 #include "solver/board_graph.h"
+#include "solver/search.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ constexpr int kLeftSide = 0, kRightSide = 1;
 }  // namespace
 
 struct Solver::Work {
+  BoardSize size = BoardSize::Mini;
+  bool doubleSided = false;
   const BoardGraph* graph = nullptr;
   Fits fits;
   std::array<StoneColour, kCornerRegions> regionColour{};
@@ -52,6 +56,9 @@ struct Solver::Work {
   std::array<uint8_t, kMostKeys> keys{};
   int keyCount = 0;
   Shortage shortage;
+  BeamSearch search;
+  std::array<int16_t, kMostTips> searchTips{};  // the tips the search found
+  bool searched = false;                    // the keys come from the search
 
   const GraphCell& Cell(int cell) const { return graph->cell[cell]; }
 
@@ -84,6 +91,8 @@ struct Solver::Work {
   }
 
   bool Load(const GameState& game, const CellPosition& gapCell) {
+    size = game.Size;
+    doubleSided = game.DoubleSidedFlag;
     graph = &GraphOf(game.Size);
     fits = FitsFor(game);
     regionColour = {game.LeftCornerColour, game.RightCornerColour, game.TopCornerColour};
@@ -398,6 +407,16 @@ struct Solver::Work {
     return wonAfter >= 0;
   }
 
+  // The search's tips, played on this position; false (the position as it was) if it found none.
+  // A double-sided board is left to the strip method: a stone that turns over at every tip makes
+  // any region filled out of order a wall the Gap cannot pass without undoing it.
+  bool Search() {
+    int count = 0;
+    if (doubleSided || !search.Run(size, fits, kind.data(), gap, kMostTips, searchTips.data(), count)) return false;
+    for (int at = 0; at < count; ++at) Tip(searchTips[at]);
+    return wonAfter >= 0 && !broken;
+  }
+
   // The arrow that moves the Cursor from the Gap `from` onto its neighbour `to`.
   uint8_t Arrow(int from, int to) const {
     const GraphCell& here = Cell(from);
@@ -437,9 +456,11 @@ struct Solver::Work {
 };
 
 Solver::Solver() : work_(std::make_unique<Work>()) {
-  // Both boards' graphs are built now, so that solving finds them ready.
-  GraphOf(BoardSize::Mini);
-  GraphOf(BoardSize::Maxi);
+  // Both boards' graphs and distances are built now, so that solving finds them ready.
+  for (BoardSize size : {BoardSize::Mini, BoardSize::Maxi}) {
+    GraphOf(size);
+    DistancesOf(size);
+  }
 }
 Solver::~Solver() = default;
 
@@ -455,7 +476,11 @@ Verdict Solver::Solve(const GameState& game, const CellPosition& gap, const Cell
   work.Count(demand, supply);
   if (!CanFill(demand, supply, work.fits, &work.shortage)) return Verdict::CannotBeWon;
   if (work.wrong == 0) return Verdict::Won;
-  if (!work.FillRegions() || work.broken) return Verdict::Failed;
+  work.searched = work.Search();
+  if (!work.searched) {
+    work.Load(game, gap);
+    if (!work.FillRegions() || work.broken) return Verdict::Failed;
+  }
   return work.MakeKeys(start, cursorCell) ? Verdict::Won : Verdict::Failed;
 }
 
@@ -471,3 +496,5 @@ std::span<const uint8_t> Solver::keys() const {
 int Solver::tips() const { return work_->wonAfter < 0 ? 0 : work_->wonAfter; }
 
 const Shortage& Solver::shortage() const { return work_->shortage; }
+
+bool Solver::searched() const { return work_->searched; }

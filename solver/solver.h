@@ -42,6 +42,9 @@ class Solver {
   // How many stones the keys tip.
   int tips() const;
   const Shortage& shortage() const;
+  // Whether the keys come from the search for short solutions; false when it gave up and the
+  // strip-by-strip method found them.
+  bool searched() const;
 
  private:
   struct Work;

@@ -1,0 +1,400 @@
+// The beam search: expand every position by its tips, tell equal positions apart by a hash of
+// the board, keep the best ranked, and every so often value the stones again and fix the tips
+// half a window back.
+#include "solver/search.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kRevalueEvery = 5;  // tips between two assignments
+// Every so many assignments is solved afresh: one brought up to date tip by tip drifts to cell
+// values that rank positions less well.
+constexpr int kFreshEvery = 8;
+constexpr int kBoundWeight = 2;    // rank per step of the lower bound
+constexpr int kGapWeight = 4;      // rank per step of the Gap to a tip that lowers the bound
+constexpr int kDeepestMisfit = 16;  // rank of a stone that does not fit the deepest cell
+constexpr int kSlotClasses = kSlotKinds + 1;  // the six slot kinds and the centre
+constexpr uint64_t kZobristSeed = 0x9E3779B97F4A7C15u;
+
+// Beam width per board size (Mini, Maxi).
+constexpr int kWidth[] = {1000, 1000};
+
+uint64_t NextRandom(uint64_t& state) {
+  state += kZobristSeed;
+  uint64_t mixed = state;
+  mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
+  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
+  return mixed ^ (mixed >> 31);
+}
+
+}  // namespace
+
+void BeamSearch::Prepare(BoardSize size, const Fits& fits) {
+  graph_ = &GraphOf(size);
+  distances_ = &DistancesOf(size);
+  fits_ = fits;
+  cells_ = graph_->cells;
+  width_ = kWidth[size.Index()];
+  uint64_t state = 0;
+  for (uint64_t& value : zobrist_) value = NextRandom(state);
+  // Depth: steps to the nearest centre cell.
+  int head = 0, tail = 0;
+  for (int cell = 0; cell < cells_; ++cell) {
+    depth_[cell] = graph_->cell[cell].region == Region::Centre ? 0 : INT16_MAX;
+    if (depth_[cell] == 0) queue_[tail++] = static_cast<int16_t>(cell);
+  }
+  int deepest = 1;
+  while (head < tail) {
+    const int cell = queue_[head++];
+    deepest = std::max<int>(deepest, depth_[cell]);
+    for (int next : graph_->cell[cell].next) {
+      if (next == kNoCell || depth_[next] != INT16_MAX) continue;
+      depth_[next] = static_cast<int16_t>(depth_[cell] + 1);
+      queue_[tail++] = static_cast<int16_t>(next);
+    }
+  }
+  for (int cell = 0; cell < cells_; ++cell) {
+    deepCost_[cell] = kDeepestMisfit * depth_[cell] * depth_[cell] / (deepest * deepest);
+    const bool centre = graph_->cell[cell].region == Region::Centre;
+    right_[0][cell] = centre;
+    for (int kind = 0; kind < kStoneKinds; ++kind) right_[kind + 1][cell] = Assignment::StoneFits(*graph_, fits_, kind, cell);
+  }
+}
+
+// The stones' values by a new assignment of the position `kind`: a stone's value on a cell is
+// its cheapest way, less the cell values, to a cell it fits; the bound of any position is the
+// sum of its stones' values and a constant.
+void BeamSearch::Revalue(const int8_t* kind, bool first) {
+  int32_t total;
+  if (first) {
+    assignment_.SetUp(*graph_, *distances_, fits_, kind);
+    total = assignment_.Solve();
+  } else {
+    total = assignment_.Resolve(kind);
+  }
+  lastBound_ = total;
+  std::array<std::array<int32_t, kMostCells>, kSlotClasses> cheapest{};
+  for (auto& slot : cheapest) slot.fill(INT32_MAX);
+  for (int target = 0; target < cells_; ++target) {
+    const GraphCell& here = graph_->cell[target];
+    const int slot = here.region == Region::Centre ? kSlotKinds : SlotKind(RegionIndex(here.region), here.orientation);
+    const int32_t value = assignment_.potential(target);
+    auto& best = cheapest[slot];
+    for (int from = 0; from < cells_; ++from) {
+      best[from] = std::min(best[from], distances_->steps[from][target] - value);
+    }
+  }
+  for (int stone = 0; stone < kStoneKinds; ++stone) {
+    auto& values = value_[stone];
+    values = cheapest[kSlotKinds];
+    for (int slot = 0; slot < kSlotKinds; ++slot) {
+      if (!(fits_.slots[stone] & (1 << slot))) continue;
+      for (int cell = 0; cell < cells_; ++cell) values[cell] = std::min(values[cell], cheapest[slot][cell]);
+    }
+  }
+}
+
+void BeamSearch::Score(int member) {
+  const int8_t* kind = board(member).data();
+  Position& scored = position(member);
+  scored.bound = scored.depthCost = scored.wrong = 0;
+  scored.hash = 0;
+  for (int cell = 0; cell < cells_; ++cell) {
+    const int stone = kind[cell];
+    scored.hash ^= zobrist_[cell * (kStoneKinds + 1) + stone + 1];
+    scored.wrong += !right_[stone + 1][cell];
+    if (stone == kNoKind) continue;
+    scored.bound += value_[stone][cell];
+    if (!right_[stone + 1][cell]) scored.depthCost += deepCost_[cell];
+  }
+}
+
+void BeamSearch::Rebound(int member) {
+  const int8_t* kind = board(member).data();
+  int32_t bound = 0;
+  for (int cell = 0; cell < cells_; ++cell) {
+    if (kind[cell] != kNoKind) bound += value_[kind[cell]][cell];
+  }
+  position(member).bound = bound;
+}
+
+// Steps from `gap` to a cell where the Gap could take a tip that lowers the bound, on the
+// board `kind` with the stone `filledKind` tipped into `filled` (the parent's Gap).
+int BeamSearch::GapDistance(const int8_t* kind, int gap, int filled, int filledKind) const {
+  ++visit_;
+  int head = 0, tail = 0, layerEnd = 1, steps = 0;
+  queue_[tail++] = static_cast<int16_t>(gap);
+  visited_[gap] = visit_;
+  while (head < tail) {
+    const int cell = queue_[head++];
+    for (int next : graph_->cell[cell].next) {
+      if (next == kNoCell || next == gap) continue;
+      const int stone = next == filled ? filledKind : kind[next];
+      if (stone != kNoKind && value_[stone][cell] < value_[stone][next]) return steps;
+    }
+    for (int next : graph_->cell[cell].next) {
+      if (next == kNoCell || visited_[next] == visit_) continue;
+      visited_[next] = visit_;
+      queue_[tail++] = static_cast<int16_t>(next);
+    }
+    if (head == layerEnd) {
+      ++steps;
+      layerEnd = tail;
+    }
+  }
+  return cells_;
+}
+
+// Every tip of every living position, each resulting position once (the best ranked way to it).
+int BeamSearch::Expand(int width) {
+  ++stamp_;
+  int count = 0;
+  for (int member = 0; member < width; ++member) {
+    if (!alive_[member]) continue;
+    const int8_t* kind = board(member).data();
+    const Position& parent = position(member);
+    const int gap = parent.gap;
+    for (int stone : graph_->cell[gap].next) {
+      if (stone == kNoCell || stone == parent.previousGap) continue;
+      const int moved = kind[stone];
+      const uint64_t hash = parent.hash ^ zobrist_[gap * (kStoneKinds + 1)] ^ zobrist_[gap * (kStoneKinds + 1) + moved + 1] ^
+                            zobrist_[stone * (kStoneKinds + 1) + moved + 1] ^ zobrist_[stone * (kStoneKinds + 1)];
+      const int32_t bound = parent.bound + value_[moved][gap] - value_[moved][stone];
+      const int32_t depthCost = parent.depthCost + (right_[moved + 1][gap] ? 0 : deepCost_[gap]) -
+                                (right_[moved + 1][stone] ? 0 : deepCost_[stone]);
+      const int32_t settled = kBoundWeight * bound + depthCost;
+      int slot = static_cast<int>(hash & (kTableSize - 1));
+      while (tableStamp_[slot] == stamp_ && tableHash_[slot] != hash) slot = (slot + 1) & (kTableSize - 1);
+      const bool known = tableStamp_[slot] == stamp_;
+      if (known && settled >= candidate_[tableEntry_[slot]].rank) continue;  // the Gap's term is never negative
+      const int32_t rank = settled + kGapWeight * GapDistance(kind, stone, gap, moved);
+      if (known) {
+        Candidate& earlier = candidate_[tableEntry_[slot]];
+        if (rank < earlier.rank) earlier = Candidate{static_cast<uint16_t>(member), static_cast<int16_t>(stone), rank, hash};
+        continue;
+      }
+      tableStamp_[slot] = stamp_;
+      tableHash_[slot] = hash;
+      tableEntry_[slot] = count;
+      candidate_[count++] = Candidate{static_cast<uint16_t>(member), static_cast<int16_t>(stone), rank, hash};
+    }
+  }
+  return count;
+}
+
+// Puts the best `width` candidates first in order_; their number.
+int BeamSearch::Select(int candidates, int width) {
+  for (int at = 0; at < candidates; ++at) order_[at] = at;
+  if (candidates <= width) return candidates;
+  const auto better = [this](int a, int b) {
+    const Candidate& x = candidate_[a];
+    const Candidate& y = candidate_[b];
+    return x.rank != y.rank ? x.rank < y.rank : x.hash < y.hash;
+  };
+  std::nth_element(order_.begin(), order_.begin() + width, order_.begin() + candidates, better);
+  return width;
+}
+
+// The selected candidates become the positions of the next level.
+void BeamSearch::Take(int selected) {
+  const int next = 1 - now_;
+  for (int at = 0; at < selected; ++at) {
+    const Candidate& chosen = candidate_[order_[at]];
+    const Position& parent = position(chosen.parent);
+    int8_t* kind = boards_[next][at].data();
+    std::memcpy(kind, board(chosen.parent).data(), static_cast<size_t>(cells_));
+    const int gap = parent.gap, stone = chosen.stone, moved = kind[stone];
+    Position& child = members_[next][at];
+    child = parent;
+    child.bound += value_[moved][gap] - value_[moved][stone];
+    child.depthCost += (right_[moved + 1][gap] ? 0 : deepCost_[gap]) - (right_[moved + 1][stone] ? 0 : deepCost_[stone]);
+    child.wrong += right_[0][gap] - right_[0][stone] + right_[moved + 1][stone] - right_[moved + 1][gap];
+    child.hash = chosen.hash;
+    child.previousGap = static_cast<int16_t>(gap);
+    child.gap = static_cast<int16_t>(stone);
+    kind[gap] = static_cast<int8_t>(moved);
+    kind[stone] = kNoKind;
+  }
+  now_ = next;
+}
+
+int BeamSearch::Best(int width) const {
+  int best = -1;
+  for (int member = 0; member < width; ++member) {
+    if (!alive_[member]) continue;
+    const Position& candidate = position(member);
+    if (best < 0 || kBoundWeight * candidate.bound + candidate.depthCost <
+                        kBoundWeight * position(best).bound + position(best).depthCost) {
+      best = member;
+    }
+  }
+  return best;
+}
+
+// Appends the tips that lead from level `fromLevel` to `member` of level `level`.
+void BeamSearch::Commit(int member, int level, int fromLevel, int16_t* tips, int& count) const {
+  const int length = level - fromLevel;
+  for (int back = 1; back <= length; ++back) {
+    const Step& step = steps_[(level - back) % kWindow][member];
+    tips[count + length - back] = step.stone;
+    member = step.parent;
+  }
+  count += length;
+}
+
+void BeamSearch::Root(const int8_t* kind, int gap) {
+  now_ = 0;
+  std::memcpy(board(0).data(), kind, static_cast<size_t>(cells_));
+  position(0).gap = static_cast<int16_t>(gap);
+  position(0).previousGap = kNoCell;
+  position(0).family = 0;
+  alive_.fill(false);
+  alive_[0] = true;
+  Revalue(board(0).data(), true);
+  Score(0);
+}
+
+// Carries the stone on `from` to the nearest cell it fits (a centre cell or a region cell it
+// fits whose own stone does not), the Gap starting on `gap`: a breadth-first search over the
+// places of the stone and of the Gap. With `spare` set, no tip may take another stone off a
+// cell it fits onto one it does not. The tips are put into `tips`, `length` of them.
+bool BeamSearch::Carry(const int8_t* kind, int gap, int from, bool spare, bool intoRegion, int16_t* tips, int& length,
+                       int room) const {
+  const int n = cells_;
+  const int carried = kind[from];
+  ++carryStamp_;
+  int head = 0, tail = 0, reached = -1;
+  const int start = from * n + gap;
+  carrySeen_[start] = carryStamp_;
+  carryParent_[start] = -1;
+  carryQueue_[tail++] = start;
+  while (head < tail && reached < 0) {
+    const int state = carryQueue_[head++];
+    const int stone = state / n, hole = state % n;
+    for (int next : graph_->cell[hole].next) {
+      if (next == kNoCell) continue;
+      if (spare && next != stone && right_[kind[next] + 1][next] && !right_[kind[next] + 1][hole]) continue;
+      const int moved = next == stone ? hole : stone;
+      const int following = moved * n + next;
+      if (carrySeen_[following] == carryStamp_) continue;
+      carrySeen_[following] = carryStamp_;
+      carryParent_[following] = state;
+      carryQueue_[tail++] = following;
+      const bool centre = graph_->cell[moved].region == Region::Centre;
+      const bool wanted = centre ? !intoRegion : moved == gap || !right_[kind[moved] + 1][moved];
+      if (moved != stone && right_[carried + 1][moved] && wanted) {
+        reached = following;
+        break;
+      }
+    }
+  }
+  if (reached < 0) return false;
+  length = 0;
+  for (int state = reached; carryParent_[state] >= 0; state = carryParent_[state]) ++length;
+  if (length > room) return false;
+  int at = length;
+  for (int state = reached; carryParent_[state] >= 0; state = carryParent_[state]) tips[--at] = static_cast<int16_t>(state % n);
+  return true;
+}
+
+// Carries out the deepest stone that does not fit its cell; when every stone fits (the Gap is
+// the region cell that is wrong), carries in the centre's stone nearest the Gap that fits the
+// Gap's cell. The tips it took: 0 if there is nothing to carry.
+int BeamSearch::Evict(int8_t* kind, int& gap, int16_t* tips, int room) const {
+  int carried = kNoCell;
+  for (int cell = 0; cell < cells_; ++cell) {
+    if (kind[cell] == kNoKind || right_[kind[cell] + 1][cell]) continue;
+    if (carried == kNoCell || depth_[cell] > depth_[carried]) carried = cell;
+  }
+  const bool intoRegion = carried == kNoCell;
+  if (intoRegion) {
+    for (int cell = 0; cell < cells_; ++cell) {
+      if (kind[cell] == kNoKind || graph_->cell[cell].region != Region::Centre || !right_[kind[cell] + 1][gap]) continue;
+      if (carried == kNoCell || distances_->steps[gap][cell] < distances_->steps[gap][carried]) carried = cell;
+    }
+    if (carried == kNoCell) return 0;
+  }
+  int length = 0;
+  if (!Carry(kind, gap, carried, true, intoRegion, tips, length, room) &&
+      !Carry(kind, gap, carried, false, intoRegion, tips, length, room)) {
+    return 0;
+  }
+  for (int at = 0; at < length; ++at) {
+    kind[gap] = kind[tips[at]];
+    kind[tips[at]] = kNoKind;
+    gap = tips[at];
+  }
+  return length;
+}
+
+bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, int16_t* tips, int& count) {
+  Prepare(size, fits);
+  count = 0;
+  Root(kind, gap);
+  if (position(0).wrong == 0) return true;
+  constexpr int kHalfWindow = kWindow / 2;
+  const int stallLevels = cells_;
+  int width = 1;
+  int anchor = 0;  // the level whose position the tips committed so far lead to
+  int mark = 0;    // the level at which each position's family was last its own number
+  int32_t lowest = lastBound_;
+  int lowestAt = 0;
+  int level = 0;
+  while (level < mostTips) {
+    const int candidates = Expand(width);
+    if (candidates == 0) return false;
+    const int selected = Select(candidates, width_);
+    for (int at = 0; at < selected; ++at) {
+      const Candidate& chosen = candidate_[order_[at]];
+      steps_[level % kWindow][at] = Step{chosen.parent, chosen.stone};
+    }
+    Take(selected);
+    width = selected;
+    std::fill(alive_.begin(), alive_.begin() + width, true);
+    const int reached = ++level;
+    for (int member = 0; member < width; ++member) {
+      if (position(member).wrong != 0) continue;
+      Commit(member, reached, anchor, tips, count);
+      return true;
+    }
+    if (reached % kRevalueEvery == 0) {
+      Revalue(board(Best(width)).data(), reached % (kRevalueEvery * kFreshEvery) == 0);
+      for (int member = 0; member < width; ++member) Rebound(member);
+      if (lastBound_ < lowest) {
+        lowest = lastBound_;
+        lowestAt = reached;
+      }
+    }
+    if (reached - lowestAt > stallLevels) {
+      // The beam is stuck: the best position's deepest misfit is carried out, and the beam
+      // starts again from there.
+      const int best = Best(width);
+      Commit(best, reached, anchor, tips, count);
+      std::array<int8_t, kMostCells> carried = board(best);
+      int hole = position(best).gap;
+      const int carriedTips = Evict(carried.data(), hole, tips + count, mostTips - count);
+      if (carriedTips == 0) return false;
+      count += carriedTips;
+      level = anchor = mark = lowestAt = count;
+      Root(carried.data(), hole);
+      lowest = lastBound_;
+      width = 1;
+      if (position(0).wrong == 0) return true;
+      continue;
+    }
+    if (reached - mark == kHalfWindow) {
+      if (mark > anchor) {
+        // The best position's ancestor at the mark is kept, with its descendants.
+        const int family = position(Best(width)).family;
+        for (int member = 0; member < width; ++member) alive_[member] = position(member).family == family;
+        Commit(family, mark, anchor, tips, count);
+        anchor = mark;
+      }
+      mark = reached;
+      for (int member = 0; member < width; ++member) position(member).family = static_cast<uint16_t>(member);
+    }
+  }
+  return false;
+}

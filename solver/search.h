@@ -1,0 +1,113 @@
+// The search for short solutions: a beam of whole positions, tip by tip.
+//
+// After every tip it keeps the most promising of the positions that one more tip reaches (each
+// once), ranked by what is still to do:
+// - the lower bound of the position (the stones' shortest journeys, solver/assignment), by the
+//   values of an assignment solved again every few tips, so that a tip's change is one lookup;
+// - how deep in the regions the stones lie that do not fit where they are: a stone shut in by
+//   right ones costs about five tips a step to bring out, so those are worth moving early;
+// - how far the Gap has to go to a tip that lowers the bound.
+// The path of the best position is kept in a window of recent tips: every so often the beam is
+// narrowed to the descendants of one position half a window back, whose tips are then final.
+// When the bound has not fallen for a while (a stone deep in a region, shut in by right ones, is
+// more than the beam can see past), the deepest stone that does not fit is carried out to the
+// nearest cell it fits, by a search over the places of that stone and of the Gap, and the beam
+// starts again from there.
+// It ends when a position is won, or gives up after a budget of tips. All its memory is its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "solver/assignment.h"
+#include "solver/board_graph.h"
+#include "solver/counting.h"
+
+class BeamSearch {
+ public:
+  // The most positions kept after a tip.
+  static constexpr int kMostWidth = 1000;
+
+  // Searches from the position `kind` (stone kind per cell, kNoKind on the Gap `gap`) of a board
+  // of this size; on success `tips` holds the cells tipped into the Gap in turn, `count` of them.
+  // False when no won position was reached within `mostTips`.
+  bool Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, int16_t* tips, int& count);
+
+ private:
+  static constexpr int kWindow = 256;  // levels of tips whose parents are kept
+  static constexpr int kTableSize = 8192;  // positions of one level told apart, a power of two
+
+  struct Position {
+    int16_t gap;
+    int16_t previousGap;  // the Gap before the last tip: tipping straight back is never tried
+    int32_t bound;        // the lower bound by the current values, less a constant
+    int32_t depthCost;    // the depth term of the stones that do not fit
+    int16_t wrong;        // region cells that do not show their region's colour
+    uint16_t family;      // the position half a window back that this one comes from
+    uint64_t hash;
+  };
+  struct Candidate {
+    uint16_t parent;
+    int16_t stone;  // the cell tipped into the parent's Gap
+    int32_t rank;   // lower is better
+    uint64_t hash;
+  };
+  struct Step {
+    uint16_t parent;
+    int16_t stone;
+  };
+
+  void Prepare(BoardSize size, const Fits& fits);
+  void Revalue(const int8_t* kind, bool first);
+  void Score(int member);
+  void Rebound(int member);
+  int GapDistance(const int8_t* kind, int gap, int filled, int filledKind) const;
+  int Expand(int width);
+  int Select(int candidates, int width);
+  void Take(int candidates);
+  std::array<int8_t, kMostCells>& board(int member) { return boards_[now_][member]; }
+  const std::array<int8_t, kMostCells>& board(int member) const { return boards_[now_][member]; }
+  Position& position(int member) { return members_[now_][member]; }
+  const Position& position(int member) const { return members_[now_][member]; }
+  int Best(int width) const;
+  void Commit(int member, int level, int fromLevel, int16_t* tips, int& count) const;
+  void Root(const int8_t* kind, int gap);
+  int Evict(int8_t* kind, int& gap, int16_t* tips, int room) const;
+  bool Carry(const int8_t* kind, int gap, int from, bool spare, bool intoRegion, int16_t* tips, int& length, int room) const;
+
+  const BoardGraph* graph_ = nullptr;
+  const DistanceTable* distances_ = nullptr;
+  Fits fits_;
+  int cells_ = 0;
+  int width_ = 0;
+  int depthWeight_ = 0;
+  int32_t lastBound_ = 0;
+  std::array<uint64_t, kMostCells * (kStoneKinds + 1)> zobrist_{};
+  std::array<int16_t, kMostCells> depth_{};   // steps to the centre
+  std::array<int32_t, kMostCells> deepCost_{};  // the depth term of a misfit on each cell
+  // right_[kind + 1][cell]: the Gap (kind -1) or a stone of `kind` leaves `cell` right.
+  std::array<std::array<bool, kMostCells>, kStoneKinds + 1> right_{};
+  // value_[kind][cell]: a stone's share of the lower bound, by the assignment's cell values.
+  std::array<std::array<int32_t, kMostCells>, kStoneKinds> value_{};
+  Assignment assignment_;
+
+  // The positions of this level and the next, in turn: level & 1 picks this level's.
+  std::array<std::array<std::array<int8_t, kMostCells>, kMostWidth>, 2> boards_{};
+  std::array<std::array<Position, kMostWidth>, 2> members_{};
+  int now_ = 0;
+  std::array<Candidate, 3 * kMostWidth> candidate_{};
+  std::array<int32_t, 3 * kMostWidth> order_{};
+  std::array<uint64_t, kTableSize> tableHash_{};
+  std::array<int32_t, kTableSize> tableEntry_{};
+  std::array<uint32_t, kTableSize> tableStamp_{};
+  uint32_t stamp_ = 0;
+  std::array<std::array<Step, kMostWidth>, kWindow> steps_{};
+  std::array<bool, kMostWidth> alive_{};
+  // The carrying search: a state is a stone's cell times the cell count plus the Gap's cell.
+  mutable std::array<int32_t, kMostCells * kMostCells> carryParent_{}, carryQueue_{};
+  mutable std::array<uint32_t, kMostCells * kMostCells> carrySeen_{};
+  mutable uint32_t carryStamp_ = 0;
+  mutable std::array<int16_t, kMostCells> queue_{};
+  mutable std::array<uint32_t, kMostCells> visited_{};
+  mutable uint32_t visit_ = 0;
+};
