@@ -121,7 +121,7 @@ double ResumeMilliseconds(uint64_t seed, uint8_t menuKey, std::span<const uint8_
 void MeasureGame(const Game& kind, const std::string& command) {
   static Solver solver;
   static GameState game;
-  int decided = 0, won = 0, refused = 0, boards = 0;
+  int decided = 0, won = 0, refused = 0, boards = 0, stripped = 0;
   std::vector<double> tips, bounds, ratios, demoSeconds, milliseconds;
   // The longest solution: its seed and keys.
   uint64_t longestSeed = 0;
@@ -137,6 +137,7 @@ void MeasureGame(const Game& kind, const std::string& command) {
     if (verdict == Verdict::Failed) std::fprintf(stderr, "%s: not decided with --seed %llu\n", kind.name, static_cast<unsigned long long>(seed));
     if (verdict == Verdict::Won) {
       ++won;
+      stripped += !solver.searched();
       const int bound = LowerBoundOfTips(game);
       tips.push_back(solver.tips());
       bounds.push_back(bound);
@@ -157,6 +158,8 @@ void MeasureGame(const Game& kind, const std::string& command) {
   }
   const std::string name = kind.name;
   PrintRow({"solver: tips of a won " + name + " board, mean / largest", MeanAndLargest(tips, 0), kind.tipsTarget, command});
+  PrintRow({"solver: won " + name + " boards whose keys the strip method found (the search gave up, or is not made for the game)",
+            std::to_string(stripped) + " of " + std::to_string(won), kind.doubleSided ? "" : "none", command});
   PrintRow({"solver: lower bound of the tips of a won " + name + " board, mean / largest", MeanAndLargest(bounds, 0), "",
             command});
   PrintRow({"solver: tips / lower bound, " + name + ", mean / largest", MeanAndLargest(ratios, 2), "mean <= 2.1", command});

@@ -11,15 +11,19 @@ namespace {
 constexpr int kRevalueEvery = 5;  // tips between two assignments
 // Every so many assignments is solved afresh: one brought up to date tip by tip drifts to cell
 // values that rank positions less well.
-constexpr int kFreshEvery = 8;
+constexpr int kFreshEvery = 16;
 constexpr int kBoundWeight = 2;    // rank per step of the lower bound
 constexpr int kGapWeight = 4;      // rank per step of the Gap to a tip that lowers the bound
 constexpr int kDeepestMisfit = 16;  // rank of a stone that does not fit the deepest cell
+// The search gives up after this many tenths of a tip per step of the first lower bound, and
+// tips per cell: by then the strip method is about as short, and much quicker.
+constexpr int kBudgetTenthsPerBound = 27;
+constexpr int kBudgetPerCell = 2;
 constexpr int kSlotClasses = kSlotKinds + 1;  // the six slot kinds and the centre
 constexpr uint64_t kZobristSeed = 0x9E3779B97F4A7C15u;
 
-// Beam width per board size (Mini, Maxi).
-constexpr int kWidth[] = {1000, 1000};
+// Beam width per board size (Mini, Maxi): as wide as a board's time allows.
+constexpr int kWidth[] = {1000, 800};
 
 uint64_t NextRandom(uint64_t& state) {
   state += kZobristSeed;
@@ -36,6 +40,7 @@ void BeamSearch::Prepare(BoardSize size, const Fits& fits) {
   distances_ = &DistancesOf(size);
   fits_ = fits;
   cells_ = graph_->cells;
+  regionCells_ = graph_->regionCells / kCornerRegions;
   width_ = kWidth[size.Index()];
   uint64_t state = 0;
   for (uint64_t& value : zobrist_) value = NextRandom(state);
@@ -63,12 +68,12 @@ void BeamSearch::Prepare(BoardSize size, const Fits& fits) {
   }
 }
 
-// The stones' values by a new assignment of the position `kind`: a stone's value on a cell is
-// its cheapest way, less the cell values, to a cell it fits; the bound of any position is the
-// sum of its stones' values and a constant.
-void BeamSearch::Revalue(const int8_t* kind, bool first) {
+// The stones' values by the assignment of the position `kind`, solved afresh or brought up to
+// date: a stone's value on a cell is its cheapest way, less the cell values, to a cell it fits;
+// the bound of any position is the sum of its stones' values and a constant.
+void BeamSearch::Revalue(const int8_t* kind, bool fresh) {
   int32_t total;
-  if (first) {
+  if (fresh) {
     assignment_.SetUp(*graph_, *distances_, fits_, kind);
     total = assignment_.Solve();
   } else {
@@ -86,12 +91,15 @@ void BeamSearch::Revalue(const int8_t* kind, bool first) {
       best[from] = std::min(best[from], distances_->steps[from][target] - value);
     }
   }
-  for (int stone = 0; stone < kStoneKinds; ++stone) {
-    auto& values = value_[stone];
-    values = cheapest[kSlotKinds];
-    for (int slot = 0; slot < kSlotKinds; ++slot) {
-      if (!(fits_.slots[stone] & (1 << slot))) continue;
-      for (int cell = 0; cell < cells_; ++cell) values[cell] = std::min(values[cell], cheapest[slot][cell]);
+  for (int cell = 0; cell < cells_; ++cell) {
+    auto& values = value_[cell];
+    values[0] = 0;  // the Gap
+    for (int stone = 0; stone < kStoneKinds; ++stone) {
+      int32_t least = cheapest[kSlotKinds][cell];
+      for (int slot = 0; slot < kSlotKinds; ++slot) {
+        if (fits_.slots[stone] & (1 << slot)) least = std::min(least, cheapest[slot][cell]);
+      }
+      values[stone + 1] = least;
     }
   }
 }
@@ -99,24 +107,47 @@ void BeamSearch::Revalue(const int8_t* kind, bool first) {
 void BeamSearch::Score(int member) {
   const int8_t* kind = board(member).data();
   Position& scored = position(member);
-  scored.bound = scored.depthCost = scored.wrong = 0;
+  scored.bound = scored.wrong = 0;
+  scored.misfitDepth.fill(0);
+  scored.rightCells.fill(0);
   scored.hash = 0;
   for (int cell = 0; cell < cells_; ++cell) {
     const int stone = kind[cell];
     scored.hash ^= zobrist_[cell * (kStoneKinds + 1) + stone + 1];
     scored.wrong += !right_[stone + 1][cell];
-    if (stone == kNoKind) continue;
-    scored.bound += value_[stone][cell];
-    if (!right_[stone + 1][cell]) scored.depthCost += deepCost_[cell];
+    scored.bound += value_[cell][stone + 1];
+    const Region region = graph_->cell[cell].region;
+    if (region == Region::Centre) continue;
+    scored.rightCells[RegionIndex(region)] += right_[stone + 1][cell];
+    if (stone != kNoKind && !right_[stone + 1][cell]) scored.misfitDepth[RegionIndex(region)] += deepCost_[cell];
+  }
+}
+
+int32_t BeamSearch::DepthTerm(const Position& position) const {
+  int32_t term = 0;
+  for (int region = 0; region < kCornerRegions; ++region) {
+    term += position.misfitDepth[region] * position.rightCells[region] / regionCells_;
+  }
+  return term;
+}
+
+// The region counts after the stone `moved` on `stone` tips into the Gap `gap`.
+void BeamSearch::Tipped(Position& position, int gap, int stone, int moved) const {
+  const Region into = graph_->cell[gap].region, from = graph_->cell[stone].region;
+  if (into != Region::Centre) {
+    position.rightCells[RegionIndex(into)] += right_[moved + 1][gap];
+    if (!right_[moved + 1][gap]) position.misfitDepth[RegionIndex(into)] += deepCost_[gap];
+  }
+  if (from != Region::Centre) {
+    position.rightCells[RegionIndex(from)] -= right_[moved + 1][stone];
+    if (!right_[moved + 1][stone]) position.misfitDepth[RegionIndex(from)] -= deepCost_[stone];
   }
 }
 
 void BeamSearch::Rebound(int member) {
   const int8_t* kind = board(member).data();
   int32_t bound = 0;
-  for (int cell = 0; cell < cells_; ++cell) {
-    if (kind[cell] != kNoKind) bound += value_[kind[cell]][cell];
-  }
+  for (int cell = 0; cell < cells_; ++cell) bound += value_[cell][kind[cell] + 1];
   position(member).bound = bound;
 }
 
@@ -132,7 +163,7 @@ int BeamSearch::GapDistance(const int8_t* kind, int gap, int filled, int filledK
     for (int next : graph_->cell[cell].next) {
       if (next == kNoCell || next == gap) continue;
       const int stone = next == filled ? filledKind : kind[next];
-      if (stone != kNoKind && value_[stone][cell] < value_[stone][next]) return steps;
+      if (stone != kNoKind && value_[cell][stone + 1] < value_[next][stone + 1]) return steps;
     }
     for (int next : graph_->cell[cell].next) {
       if (next == kNoCell || visited_[next] == visit_) continue;
@@ -161,10 +192,10 @@ int BeamSearch::Expand(int width) {
       const int moved = kind[stone];
       const uint64_t hash = parent.hash ^ zobrist_[gap * (kStoneKinds + 1)] ^ zobrist_[gap * (kStoneKinds + 1) + moved + 1] ^
                             zobrist_[stone * (kStoneKinds + 1) + moved + 1] ^ zobrist_[stone * (kStoneKinds + 1)];
-      const int32_t bound = parent.bound + value_[moved][gap] - value_[moved][stone];
-      const int32_t depthCost = parent.depthCost + (right_[moved + 1][gap] ? 0 : deepCost_[gap]) -
-                                (right_[moved + 1][stone] ? 0 : deepCost_[stone]);
-      const int32_t settled = kBoundWeight * bound + depthCost;
+      const int32_t bound = parent.bound + value_[gap][moved + 1] - value_[stone][moved + 1];
+      Position child = parent;
+      Tipped(child, gap, stone, moved);
+      const int32_t settled = kBoundWeight * bound + DepthTerm(child);
       int slot = static_cast<int>(hash & (kTableSize - 1));
       while (tableStamp_[slot] == stamp_ && tableHash_[slot] != hash) slot = (slot + 1) & (kTableSize - 1);
       const bool known = tableStamp_[slot] == stamp_;
@@ -184,16 +215,18 @@ int BeamSearch::Expand(int width) {
   return count;
 }
 
-// Puts the best `width` candidates first in order_; their number.
+// Puts the best `width` candidates first in order_; their number. A candidate's key holds its
+// rank, then some bits of its hash (so that equal ranks fall the same way every time), then its
+// number.
 int BeamSearch::Select(int candidates, int width) {
-  for (int at = 0; at < candidates; ++at) order_[at] = at;
+  static_assert(3 * kMostWidth <= kCandidateMask + 1);
+  for (int at = 0; at < candidates; ++at) {
+    const Candidate& candidate = candidate_[at];
+    const uint64_t rank = static_cast<uint32_t>(candidate.rank) ^ 0x80000000u;  // signed order as unsigned
+    order_[at] = rank << 32 | (candidate.hash >> 44) << 12 | static_cast<uint64_t>(at);
+  }
   if (candidates <= width) return candidates;
-  const auto better = [this](int a, int b) {
-    const Candidate& x = candidate_[a];
-    const Candidate& y = candidate_[b];
-    return x.rank != y.rank ? x.rank < y.rank : x.hash < y.hash;
-  };
-  std::nth_element(order_.begin(), order_.begin() + width, order_.begin() + candidates, better);
+  std::nth_element(order_.begin(), order_.begin() + width, order_.begin() + candidates);
   return width;
 }
 
@@ -201,15 +234,15 @@ int BeamSearch::Select(int candidates, int width) {
 void BeamSearch::Take(int selected) {
   const int next = 1 - now_;
   for (int at = 0; at < selected; ++at) {
-    const Candidate& chosen = candidate_[order_[at]];
+    const Candidate& chosen = candidate_[order_[at] & kCandidateMask];
     const Position& parent = position(chosen.parent);
     int8_t* kind = boards_[next][at].data();
     std::memcpy(kind, board(chosen.parent).data(), static_cast<size_t>(cells_));
     const int gap = parent.gap, stone = chosen.stone, moved = kind[stone];
     Position& child = members_[next][at];
     child = parent;
-    child.bound += value_[moved][gap] - value_[moved][stone];
-    child.depthCost += (right_[moved + 1][gap] ? 0 : deepCost_[gap]) - (right_[moved + 1][stone] ? 0 : deepCost_[stone]);
+    child.bound += value_[gap][moved + 1] - value_[stone][moved + 1];
+    Tipped(child, gap, stone, moved);
     child.wrong += right_[0][gap] - right_[0][stone] + right_[moved + 1][stone] - right_[moved + 1][gap];
     child.hash = chosen.hash;
     child.previousGap = static_cast<int16_t>(gap);
@@ -225,8 +258,8 @@ int BeamSearch::Best(int width) const {
   for (int member = 0; member < width; ++member) {
     if (!alive_[member]) continue;
     const Position& candidate = position(member);
-    if (best < 0 || kBoundWeight * candidate.bound + candidate.depthCost <
-                        kBoundWeight * position(best).bound + position(best).depthCost) {
+    if (best < 0 || kBoundWeight * candidate.bound + DepthTerm(candidate) <
+                        kBoundWeight * position(best).bound + DepthTerm(position(best))) {
       best = member;
     }
   }
@@ -334,6 +367,7 @@ bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int g
   count = 0;
   Root(kind, gap);
   if (position(0).wrong == 0) return true;
+  const int budget = std::min(mostTips, kBudgetTenthsPerBound * lastBound_ / 10 + kBudgetPerCell * cells_);
   constexpr int kHalfWindow = kWindow / 2;
   const int stallLevels = cells_;
   int width = 1;
@@ -342,17 +376,17 @@ bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int g
   int32_t lowest = lastBound_;
   int lowestAt = 0;
   int level = 0;
-  while (level < mostTips) {
+  while (level < budget) {
     const int candidates = Expand(width);
     if (candidates == 0) return false;
     const int selected = Select(candidates, width_);
     for (int at = 0; at < selected; ++at) {
-      const Candidate& chosen = candidate_[order_[at]];
+      const Candidate& chosen = candidate_[order_[at] & kCandidateMask];
       steps_[level % kWindow][at] = Step{chosen.parent, chosen.stone};
     }
     Take(selected);
     width = selected;
-    std::fill(alive_.begin(), alive_.begin() + width, true);
+    for (int member = 0; member < width; ++member) alive_[member] = true;
     const int reached = ++level;
     for (int member = 0; member < width; ++member) {
       if (position(member).wrong != 0) continue;
@@ -374,7 +408,7 @@ bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int g
       Commit(best, reached, anchor, tips, count);
       std::array<int8_t, kMostCells> carried = board(best);
       int hole = position(best).gap;
-      const int carriedTips = Evict(carried.data(), hole, tips + count, mostTips - count);
+      const int carriedTips = Evict(carried.data(), hole, tips + count, budget - count);
       if (carriedTips == 0) return false;
       count += carriedTips;
       level = anchor = mark = lowestAt = count;

@@ -30,7 +30,8 @@ class BeamSearch {
 
   // Searches from the position `kind` (stone kind per cell, kNoKind on the Gap `gap`) of a board
   // of this size; on success `tips` holds the cells tipped into the Gap in turn, `count` of them.
-  // False when no won position was reached within `mostTips`.
+  // False when no won position was reached within `mostTips`, or within a budget of about three
+  // times the position's lower bound.
   bool Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, int16_t* tips, int& count);
 
  private:
@@ -41,7 +42,10 @@ class BeamSearch {
     int16_t gap;
     int16_t previousGap;  // the Gap before the last tip: tipping straight back is never tried
     int32_t bound;        // the lower bound by the current values, less a constant
-    int32_t depthCost;    // the depth term of the stones that do not fit
+    // The depth term: per region, the deepCost_ of its stones that do not fit, counted in
+    // proportion to the region's right cells (a misfit is dear once it is shut in).
+    std::array<int32_t, kCornerRegions> misfitDepth;
+    std::array<int16_t, kCornerRegions> rightCells;
     int16_t wrong;        // region cells that do not show their region's colour
     uint16_t family;      // the position half a window back that this one comes from
     uint64_t hash;
@@ -58,8 +62,10 @@ class BeamSearch {
   };
 
   void Prepare(BoardSize size, const Fits& fits);
-  void Revalue(const int8_t* kind, bool first);
+  void Revalue(const int8_t* kind, bool fresh);
   void Score(int member);
+  int32_t DepthTerm(const Position& position) const;
+  void Tipped(Position& position, int gap, int stone, int moved) const;
   void Rebound(int member);
   int GapDistance(const int8_t* kind, int gap, int filled, int filledKind) const;
   int Expand(int width);
@@ -79,16 +85,17 @@ class BeamSearch {
   const DistanceTable* distances_ = nullptr;
   Fits fits_;
   int cells_ = 0;
+  int regionCells_ = 0;
   int width_ = 0;
-  int depthWeight_ = 0;
-  int32_t lastBound_ = 0;
+  int32_t lastBound_ = 0;  // the lower bound of the position last valued
   std::array<uint64_t, kMostCells * (kStoneKinds + 1)> zobrist_{};
   std::array<int16_t, kMostCells> depth_{};   // steps to the centre
   std::array<int32_t, kMostCells> deepCost_{};  // the depth term of a misfit on each cell
   // right_[kind + 1][cell]: the Gap (kind -1) or a stone of `kind` leaves `cell` right.
   std::array<std::array<bool, kMostCells>, kStoneKinds + 1> right_{};
-  // value_[kind][cell]: a stone's share of the lower bound, by the assignment's cell values.
-  std::array<std::array<int32_t, kMostCells>, kStoneKinds> value_{};
+  // value_[cell][kind + 1]: a stone's share of the lower bound on `cell`, by the assignment's
+  // cell values; the Gap (kind -1) has none.
+  std::array<std::array<int32_t, kStoneKinds + 1>, kMostCells> value_{};
   Assignment assignment_;
 
   // The positions of this level and the next, in turn: level & 1 picks this level's.
@@ -96,7 +103,8 @@ class BeamSearch {
   std::array<std::array<Position, kMostWidth>, 2> members_{};
   int now_ = 0;
   std::array<Candidate, 3 * kMostWidth> candidate_{};
-  std::array<int32_t, 3 * kMostWidth> order_{};
+  static constexpr uint64_t kCandidateMask = 0xFFF;  // a candidate's number in its key
+  std::array<uint64_t, 3 * kMostWidth> order_{};
   std::array<uint64_t, kTableSize> tableHash_{};
   std::array<int32_t, kTableSize> tableEntry_{};
   std::array<uint32_t, kTableSize> tableStamp_{};

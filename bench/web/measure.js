@@ -1,6 +1,7 @@
 // The browser version measured: the site's size, page load to the first menu frame, key press
-// and tap to the frame that shows it, and the processor time of the browser's processes while
-// the menu waits. Prints rows of the performance table (docs/performance.md). Run by `make web-bench`,
+// and tap to the frame that shows it, the processor time of the browser's processes while the
+// menu waits, and how soon the demo starts typing after a game is chosen. Prints rows of the
+// performance table (docs/performance.md). Run by `make web-bench`,
 // which passes PELLARUNE_SITE and PELLARUNE_EXPECT as for the browser test.
 'use strict';
 
@@ -19,6 +20,7 @@ const kKeyGapMs = 20;
 const kIdleMs = 10000;
 const kSettleMs = 1500;  // after the audio graph is suspended (a second of silence), before idling
 const kSeed = 5;
+const kDemoGames = 5;  // of each size, one run of the demo
 const kTicksPerSecond = 100;  // /proc/<pid>/stat counts in clock ticks
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json'};
@@ -49,6 +51,12 @@ function InstallProbe() {
     menuShownMs: -1,   // the frame shown when the program first asked for a key
     keyToFrameMs: [],  // for each key or tap read: from its event to the last frame shown before the next read
     longestDrawGapMs: 0,  // between two frames with no wait between them: while the program draws
+    markMs: -1,        // when the game that is timed was chosen
+    demoStartMs: -1,   // from then to the first timed wait: the demo's first key, paced
+    markDemo(now) {
+      this.markMs = now;
+      this.demoStartMs = -1;
+    },
     frame(now) {
       if (!waitedSinceFrame) this.longestDrawGapMs = Math.max(this.longestDrawGapMs, now - this.lastFrameMs);
       waitedSinceFrame = false;
@@ -69,7 +77,10 @@ function InstallProbe() {
       }
       keyDownMs = -1;
     },
-    waiting() { waitedSinceFrame = true; },
+    waiting() {
+      waitedSinceFrame = true;
+      if (this.markMs >= 0 && this.demoStartMs < 0) this.demoStartMs = performance.now() - this.markMs;
+    },
   };
 }
 
@@ -251,6 +262,27 @@ async function IdleCpu(rootPid) {
   }
   Row('web: page load (navigation start) to the first menu frame on the canvas, median / max of ' + kLoads,
       Median(loads).toFixed(1) + ' ms / ' + Math.max(...loads).toFixed(1) + ' ms', '< 300 ms', 'make web-bench');
+
+  // The demo: each game of a run is chosen, and given up as soon as the computer starts typing.
+  const demo = await browser.newPage();
+  await demo.addInitScript(InstallProbe);
+  await demo.goto(origin + '/?demo=1&seed=' + kSeed);
+  await demo.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
+  for (const [key, name] of [['F2', 'Mini'], ['F3', 'Maxi']]) {
+    const starts = [];
+    for (let game = 0; game < kDemoGames; ++game) {
+      await demo.evaluate(() => pellaruneProbe.markDemo(performance.now()));
+      await demo.keyboard.press(key);
+      await demo.waitForFunction(() => pellaruneProbe.demoStartMs >= 0, null, {timeout: 60000});
+      starts.push(await demo.evaluate(() => pellaruneProbe.demoStartMs));
+      await demo.keyboard.press('Escape');
+      await demo.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
+    }
+    Row('web: ' + name + ' game chosen with --demo (F' + (key === 'F2' ? 2 : 3) + ') to the demo\'s first key, median / max of ' +
+        kDemoGames + ' games (--seed ' + kSeed + ')',
+        Median(starts).toFixed(0) + ' ms / ' + Math.max(...starts).toFixed(0) + ' ms', '< 1 s', 'make web-bench');
+  }
+  await demo.close();
 
   await browser.close();
   await launched.close();

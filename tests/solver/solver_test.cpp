@@ -122,10 +122,13 @@ class SolverTest : public HeadlessTest {
 class SolverPropertyTest : public SolverTest, public ::testing::WithParamInterface<GameKind> {};
 
 // From the start of play, for many seeds of each game: the keys win, every one accepted, the
-// melody plays and the two Returns end the loop with nothing left over.
+// melody plays and the two Returns end the loop with nothing left over. Single-sided boards are
+// won by the search for short solutions (the strip method takes over the few it gives up on),
+// double-sided ones by the strip method.
 TEST_P(SolverPropertyTest, KeysFromTheStartWinThroughThePlayLoop) {
   constexpr uint64_t kSeeds = 12;
   const BoardSize size = GetParam().size;
+  int searched = 0;
   for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
     HeadlessBackend fresh;
     fresh.seed = seed;
@@ -135,11 +138,17 @@ TEST_P(SolverPropertyTest, KeysFromTheStartWinThroughThePlayLoop) {
     if (GetParam().doubleSided && verdict == Verdict::CannotBeWon) continue;  // dealt again in play
     ASSERT_EQ(verdict, Verdict::Won) << "seed " << seed;
     EXPECT_GT(solver.tips(), 0);
+    searched += solver.searched();
     TypeSolution(fresh, solver);
     PlayLoop(game);
     EXPECT_TRUE(IsWon(game)) << "seed " << seed;
     EXPECT_EQ(fresh.keysWaiting(), 0u) << "seed " << seed;
     EXPECT_EQ(PitchesFrom(fresh, 0), kMelody) << "seed " << seed << ": a key refused, or no melody";
+  }
+  if (GetParam().doubleSided) {
+    EXPECT_EQ(searched, 0);
+  } else {
+    EXPECT_GT(searched, 0) << "the search won none";
   }
 }
 
