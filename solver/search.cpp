@@ -289,53 +289,12 @@ void BeamSearch::Root(const int8_t* kind, int gap) {
   Score(0);
 }
 
-// Carries the stone on `from` to the nearest cell it fits (a centre cell or a region cell it
-// fits whose own stone does not), the Gap starting on `gap`: a breadth-first search over the
-// places of the stone and of the Gap. With `spare` set, no tip may take another stone off a
-// cell it fits onto one it does not. The tips are put into `tips`, `length` of them.
-bool BeamSearch::Carry(const int8_t* kind, int gap, int from, bool spare, bool intoRegion, int16_t* tips, int& length,
-                       int room) const {
-  const int n = cells_;
-  const int carried = kind[from];
-  ++carryStamp_;
-  int head = 0, tail = 0, reached = -1;
-  const int start = from * n + gap;
-  carrySeen_[start] = carryStamp_;
-  carryParent_[start] = -1;
-  carryQueue_[tail++] = start;
-  while (head < tail && reached < 0) {
-    const int state = carryQueue_[head++];
-    const int stone = state / n, hole = state % n;
-    for (int next : graph_->cell[hole].next) {
-      if (next == kNoCell) continue;
-      if (spare && next != stone && right_[kind[next] + 1][next] && !right_[kind[next] + 1][hole]) continue;
-      const int moved = next == stone ? hole : stone;
-      const int following = moved * n + next;
-      if (carrySeen_[following] == carryStamp_) continue;
-      carrySeen_[following] = carryStamp_;
-      carryParent_[following] = state;
-      carryQueue_[tail++] = following;
-      const bool centre = graph_->cell[moved].region == Region::Centre;
-      const bool wanted = centre ? !intoRegion : moved == gap || !right_[kind[moved] + 1][moved];
-      if (moved != stone && right_[carried + 1][moved] && wanted) {
-        reached = following;
-        break;
-      }
-    }
-  }
-  if (reached < 0) return false;
-  length = 0;
-  for (int state = reached; carryParent_[state] >= 0; state = carryParent_[state]) ++length;
-  if (length > room) return false;
-  int at = length;
-  for (int state = reached; carryParent_[state] >= 0; state = carryParent_[state]) tips[--at] = static_cast<int16_t>(state % n);
-  return true;
-}
-
-// Carries out the deepest stone that does not fit its cell; when every stone fits (the Gap is
-// the region cell that is wrong), carries in the centre's stone nearest the Gap that fits the
-// Gap's cell. The tips it took: 0 if there is nothing to carry.
-int BeamSearch::Evict(int8_t* kind, int& gap, int16_t* tips, int room) const {
+// Carries out the deepest stone that does not fit its cell to the nearest cell it fits (a
+// centre cell, or a region cell whose own stone does not fit it); when every stone fits (the Gap
+// is the region cell that is wrong), carries in the centre's stone nearest the Gap that fits the
+// Gap's cell. First no tip may take another stone off a cell it fits onto one it does not; if
+// that finds no way, any tip may. The tips it took: 0 if there is nothing to carry.
+int BeamSearch::Evict(int8_t* kind, int& gap, StoneAndGapSearch& carrier, int16_t* tips, int room) const {
   int carried = kNoCell;
   for (int cell = 0; cell < cells_; ++cell) {
     if (kind[cell] == kNoKind || right_[kind[cell] + 1][cell]) continue;
@@ -349,9 +308,21 @@ int BeamSearch::Evict(int8_t* kind, int& gap, int16_t* tips, int room) const {
     }
     if (carried == kNoCell) return 0;
   }
+  const int stoneKind = kind[carried];
+  const int startGap = gap;
+  const auto start = [carried](int cell) { return cell == carried; };
+  const auto anyTip = [](int, int, int) { return true; };
+  const auto sparing = [&](int next, int stone, int hole) {
+    return next == stone || !right_[kind[next] + 1][next] || right_[kind[next] + 1][hole];
+  };
+  const auto arrived = [&](int stone, int) {
+    if (stone == carried || !right_[stoneKind + 1][stone]) return false;
+    if (graph_->cell[stone].region == Region::Centre) return !intoRegion;
+    return stone == startGap || !right_[kind[stone] + 1][stone];
+  };
   int length = 0;
-  if (!Carry(kind, gap, carried, true, intoRegion, tips, length, room) &&
-      !Carry(kind, gap, carried, false, intoRegion, tips, length, room)) {
+  if (!carrier.Find(*graph_, gap, start, sparing, arrived, tips, length, room) &&
+      !carrier.Find(*graph_, gap, start, anyTip, arrived, tips, length, room)) {
     return 0;
   }
   for (int at = 0; at < length; ++at) {
@@ -362,7 +333,8 @@ int BeamSearch::Evict(int8_t* kind, int& gap, int16_t* tips, int room) const {
   return length;
 }
 
-bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, int16_t* tips, int& count) {
+bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, StoneAndGapSearch& carrier,
+                     int16_t* tips, int& count) {
   Prepare(size, fits);
   count = 0;
   Root(kind, gap);
@@ -408,7 +380,7 @@ bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int g
       Commit(best, reached, anchor, tips, count);
       std::array<int8_t, kMostCells> carried = board(best);
       int hole = position(best).gap;
-      const int carriedTips = Evict(carried.data(), hole, tips + count, budget - count);
+      const int carriedTips = Evict(carried.data(), hole, carrier, tips + count, budget - count);
       if (carriedTips == 0) return false;
       count += carriedTips;
       level = anchor = mark = lowestAt = count;

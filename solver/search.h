@@ -22,6 +22,7 @@
 #include "solver/assignment.h"
 #include "solver/board_graph.h"
 #include "solver/counting.h"
+#include "solver/stone_search.h"
 
 class BeamSearch {
  public:
@@ -29,10 +30,12 @@ class BeamSearch {
   static constexpr int kMostWidth = 1000;
 
   // Searches from the position `kind` (stone kind per cell, kNoKind on the Gap `gap`) of a board
-  // of this size; on success `tips` holds the cells tipped into the Gap in turn, `count` of them.
+  // of this size, carrying stones with `carrier`; on success `tips` holds the cells tipped into
+  // the Gap in turn, `count` of them.
   // False when no won position was reached within `mostTips`, or within a budget of about three
   // times the position's lower bound.
-  bool Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, int16_t* tips, int& count);
+  bool Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, StoneAndGapSearch& carrier,
+           int16_t* tips, int& count);
 
  private:
   static constexpr int kWindow = 256;  // levels of tips whose parents are kept
@@ -78,8 +81,7 @@ class BeamSearch {
   int Best(int width) const;
   void Commit(int member, int level, int fromLevel, int16_t* tips, int& count) const;
   void Root(const int8_t* kind, int gap);
-  int Evict(int8_t* kind, int& gap, int16_t* tips, int room) const;
-  bool Carry(const int8_t* kind, int gap, int from, bool spare, bool intoRegion, int16_t* tips, int& length, int room) const;
+  int Evict(int8_t* kind, int& gap, StoneAndGapSearch& carrier, int16_t* tips, int room) const;
 
   const BoardGraph* graph_ = nullptr;
   const DistanceTable* distances_ = nullptr;
@@ -111,10 +113,6 @@ class BeamSearch {
   uint32_t stamp_ = 0;
   std::array<std::array<Step, kMostWidth>, kWindow> steps_{};
   std::array<bool, kMostWidth> alive_{};
-  // The carrying search: a state is a stone's cell times the cell count plus the Gap's cell.
-  mutable std::array<int32_t, kMostCells * kMostCells> carryParent_{}, carryQueue_{};
-  mutable std::array<uint32_t, kMostCells * kMostCells> carrySeen_{};
-  mutable uint32_t carryStamp_ = 0;
   mutable std::array<int16_t, kMostCells> queue_{};
   mutable std::array<uint32_t, kMostCells> visited_{};
   mutable uint32_t visit_ = 0;

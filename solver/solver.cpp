@@ -15,10 +15,10 @@
 #include "solver/assignment.h"
 #include "solver/board_graph.h"
 #include "solver/search.h"
+#include "solver/stone_search.h"
 
 namespace {
 
-constexpr int kMostStates = kMostCells * kMostCells;
 // An arrow back onto the Gap, an arrow to the stone, Return: five bytes a tip at most.
 constexpr int kMostKeys = static_cast<int>(kMostSolutionKeys);
 constexpr int kMostTips = kMostKeys / 5;
@@ -48,16 +48,13 @@ struct Solver::Work {
   int tips = 0;
   bool full = false;   // more tips than there is room for
   bool broken = false; // a tip of a cell away from the Gap was asked for
-  std::array<int32_t, kMostStates> parent{};
-  std::array<int32_t, kMostStates> queue{};
-  std::array<uint32_t, kMostStates> seen{};
-  uint32_t stamp = 0;
+  StoneAndGapSearch stoneSearch;
   std::array<int16_t, kMostTips> scratch{};  // the tips of a way that is tried
   std::array<uint8_t, kMostKeys> keys{};
   int keyCount = 0;
   Shortage shortage;
   BeamSearch search;
-  std::array<int16_t, kMostTips> searchTips{};  // the tips the search found
+  std::array<int16_t, kMostTips> way{};  // the tips a search found, before they are played
   bool searched = false;                    // the keys come from the search
 
   const GraphCell& Cell(int cell) const { return graph->cell[cell]; }
@@ -172,39 +169,12 @@ struct Solver::Work {
   // (anywhere for kNoCell), over the free cells: a search over the places of that stone and of
   // the Gap, from every such stone at once.
   bool Bring(uint16_t allowed, int target, int gapGoal) {
-    const int n = graph->cells;
-    ++stamp;
-    int head = 0, tail = 0, reached = -1;
+    const auto start = [&](int cell) { return !locked[cell] && kind[cell] != kNoKind && (allowed & (1 << kind[cell])); };
+    const auto free = [&](int next, int, int) { return !locked[next]; };
     const auto isGoal = [&](int stone, int hole) { return stone == target && (gapGoal == kNoCell || hole == gapGoal); };
-    for (int cell = 0; cell < n && reached < 0; ++cell) {
-      if (locked[cell] || kind[cell] == kNoKind || !(allowed & (1 << kind[cell]))) continue;
-      const int state = cell * n + gap;
-      seen[state] = stamp;
-      parent[state] = -1;
-      queue[tail++] = state;
-      if (isGoal(cell, gap)) reached = state;
-    }
-    while (reached < 0 && head < tail) {
-      const int state = queue[head++];
-      const int stone = state / n, hole = state % n;
-      for (int next : Cell(hole).next) {
-        if (next == kNoCell || locked[next]) continue;
-        const int moved = next == stone ? hole : stone;
-        const int following = moved * n + next;
-        if (seen[following] == stamp) continue;
-        seen[following] = stamp;
-        parent[following] = state;
-        queue[tail++] = following;
-        if (isGoal(moved, next)) {
-          reached = following;
-          break;
-        }
-      }
-    }
-    if (reached < 0) return false;
     int length = 0;
-    for (int state = reached; parent[state] >= 0; state = parent[state]) queue[length++] = state % n;
-    while (length > 0) Tip(queue[--length]);
+    if (!stoneSearch.Find(*graph, gap, start, free, isGoal, way.data(), length, kMostTips)) return false;
+    for (int at = 0; at < length; ++at) Tip(way[at]);
     return true;
   }
 
@@ -412,8 +382,8 @@ struct Solver::Work {
   // any region filled out of order a wall the Gap cannot pass without undoing it.
   bool Search() {
     int count = 0;
-    if (doubleSided || !search.Run(size, fits, kind.data(), gap, kMostTips, searchTips.data(), count)) return false;
-    for (int at = 0; at < count; ++at) Tip(searchTips[at]);
+    if (doubleSided || !search.Run(size, fits, kind.data(), gap, kMostTips, stoneSearch, way.data(), count)) return false;
+    for (int at = 0; at < count; ++at) Tip(way[at]);
     return wonAfter >= 0 && !broken;
   }
 
