@@ -1,4 +1,6 @@
-// The solver. Region cells are filled in a fixed order, each brought a stone of a kind that
+// The solver. A single-sided board is first given to the search for short solutions
+// (solver/search); a double-sided one, or one the search gives up on, to the strip method here.
+// Region cells are filled in a fixed order, each brought a stone of a kind that
 // keeps the rest fillable (the counting test again), and then locked: the Gap never enters
 // them again. A cell with only one free neighbour can never change its stone (the Gap can
 // only come in and go back), so a cell is never locked alone when that would leave another
@@ -55,7 +57,7 @@ struct Solver::Work {
   Shortage shortage;
   BeamSearch search;
   std::array<int16_t, kMostTips> way{};  // the tips a search found, before they are played
-  bool searched = false;                    // the keys come from the search
+  bool searched = false;  // the keys come from the search for short solutions
 
   const GraphCell& Cell(int cell) const { return graph->cell[cell]; }
 
