@@ -60,22 +60,8 @@ TextCell& CellAt(Screen& screen, int column, int row) {
   return screen.cells[(row - 1) * kTextColumns + (column - 1)];
 }
 
-}  // namespace
-
-void UsePlatform(Backend& backend) {
-  g_backend = &backend;
-  g_typist = nullptr;
-  g_translator = nullptr;
-  g_graphicsOpen = false;
-  g_ahead = {};
-  g_aheadNext = 0;
-  g_unseen = false;
-  g_claimedStore = nullptr;
-}
-
-void CloseMachine::operator()(Backend* backend) const { delete backend; }
-
-void UseNoPlatform() {
+// Everything the platform keeps of the machine it last used, back as at program start.
+void ForgetMachine() {
   g_backend = nullptr;
   g_typist = nullptr;
   g_translator = nullptr;
@@ -85,6 +71,17 @@ void UseNoPlatform() {
   g_unseen = false;
   g_claimedStore = nullptr;
 }
+
+}  // namespace
+
+void UsePlatform(Backend& backend) {
+  ForgetMachine();
+  g_backend = &backend;
+}
+
+void CloseMachine::operator()(Backend* backend) const { delete backend; }
+
+void UseNoPlatform() { ForgetMachine(); }
 
 uint16_t Backend::DrawRandom(uint16_t n) {
   return UniformBelow(random_, n);
