@@ -1,12 +1,13 @@
 // The solver. A single-sided board is first given to the search for short solutions
 // (solver/search); a double-sided one, or one the search gives up on, to the strip method here.
-// Region cells are filled in a fixed order, each brought a stone of a kind that
-// keeps the rest fillable (the counting test again), and then locked: the Gap never enters
-// them again. A cell with only one free neighbour can never change its stone (the Gap can
-// only come in and go back), so a cell is never locked alone when that would leave another
-// unfilled cell so: those cells are filled together with it, as one corridor, by shifting
-// the stones along it (FillCorridor). Centre cells that would be shut in get a stone that no
-// region needs. Stones are moved by a search over the places of one stone and of the Gap.
+// Region cells are filled in a fixed order (a double-sided board in each of the three orders of
+// solver/fill_orders, the shortest solution kept), each brought a stone of a kind that keeps the
+// rest fillable (the counting test again), and then locked: the Gap never enters them again. A
+// cell with only one free neighbour can never change its stone (the Gap can only come in and go
+// back), so a cell is never locked alone when that would leave another unfilled cell so: those
+// cells are filled together with it, as one corridor, by shifting the stones along it
+// (FillCorridor). Centre cells that would be shut in get a stone that no region needs. Stones
+// are moved by a search over the places of one stone and of the Gap.
 #include "solver/solver.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "rules/geometry.h"
 #include "solver/assignment.h"
 #include "solver/board_graph.h"
+#include "solver/fill_orders.h"
 #include "solver/search.h"
 #include "solver/stone_search.h"
 
@@ -56,6 +58,10 @@ struct Solver::Work {
   int keyCount = 0;
   Shortage shortage;
   BeamSearch search;
+  // The fill orders of both board sizes (solver/fill_orders); the strip method follows `order`.
+  std::array<std::array<std::array<int16_t, kMostCells>, kFillOrders>, 2> orders{};
+  const int16_t* order = nullptr;
+  std::array<int16_t, kMostTips> shortest{};  // the shortest tips found so far, of a double-sided board
   std::array<int16_t, kMostTips> way{};  // the tips a search found, before they are played
   bool searched = false;  // the keys come from the search for short solutions
 
@@ -93,6 +99,7 @@ struct Solver::Work {
     size = game.Size;
     doubleSided = game.DoubleSidedFlag;
     graph = &GraphOf(game.Size);
+    order = orders[size.Index()][0].data();
     fits = FitsFor(game);
     regionColour = {game.LeftCornerColour, game.RightCornerColour, game.TopCornerColour};
     locked.fill(false);
@@ -359,7 +366,7 @@ struct Solver::Work {
   bool FillRegions() {
     int16_t group[kMostGroup];
     for (int at = 0; at < graph->regionCells; ++at) {
-      const int first = graph->fillOrder[at];
+      const int first = order[at];
       if (locked[first]) continue;
       const int count = Group(first, group);
       int before = kNoCell, after = kNoCell;
@@ -387,6 +394,22 @@ struct Solver::Work {
     if (doubleSided || !search.Run(size, fits, kind.data(), gap, kMostTips, stoneSearch, way.data(), count)) return false;
     for (int at = 0; at < count; ++at) Tip(way[at]);
     return wonAfter >= 0 && !broken;
+  }
+
+  // A double-sided board: the strip method in every fill order, the shortest solution kept.
+  bool FillEveryOrder(const GameState& game, const CellPosition& gapCell) {
+    int best = -1;
+    for (int first = 0; first < kFillOrders; ++first) {
+      Load(game, gapCell);
+      order = orders[size.Index()][first].data();
+      if (!FillRegions() || broken || (best >= 0 && wonAfter >= best)) continue;
+      best = wonAfter;
+      std::copy(tipped.begin(), tipped.begin() + best, shortest.begin());
+    }
+    if (best < 0) return false;
+    std::copy(shortest.begin(), shortest.begin() + best, tipped.begin());
+    wonAfter = best;
+    return true;
   }
 
   // The arrow that moves the Cursor from the Gap `from` onto its neighbour `to`.
@@ -428,10 +451,12 @@ struct Solver::Work {
 };
 
 Solver::Solver() : work_(std::make_unique<Work>()) {
-  // Both boards' graphs and distances are built now, so that solving finds them ready.
+  // Both boards' graphs, distances and fill orders are built now, so that solving finds them ready.
   for (BoardSize size : {BoardSize::Mini, BoardSize::Maxi}) {
-    GraphOf(size);
     DistancesOf(size);
+    for (int first = 0; first < kFillOrders; ++first) {
+      MakeFillOrder(GraphOf(size), first, work_->orders[size.Index()][first].data());
+    }
   }
 }
 Solver::~Solver() = default;
@@ -449,7 +474,9 @@ Verdict Solver::Solve(const GameState& game, const CellPosition& gap, const Cell
   if (!CanFill(demand, supply, work.fits, &work.shortage)) return Verdict::CannotBeWon;
   if (work.wrong == 0) return Verdict::Won;
   work.searched = work.Search();
-  if (!work.searched) {
+  if (!work.searched && work.doubleSided) {
+    if (!work.FillEveryOrder(game, gap)) return Verdict::Failed;
+  } else if (!work.searched) {
     work.Load(game, gap);
     if (!work.FillRegions() || work.broken) return Verdict::Failed;
   }

@@ -1,6 +1,7 @@
 // The solver: key bytes that win a position, or the count that proves it cannot be won. The
 // keys of a single-sided board come from a search for short solutions (solver/search), those of
-// a double-sided one, or of a board the search gives up on, from the strip-by-strip method.
+// a double-sided one, or of a board the search gives up on, from the strip-by-strip method (for
+// a double-sided board the shortest of its three fill orders).
 //
 // It works on a copy of the position and calls nothing of the platform, so it runs alike in
 // the game, the tests, the fuzzer and the benchmarks. All its memory is taken when it is made;
