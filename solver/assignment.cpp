@@ -63,39 +63,46 @@ void Assignment::CostRow(int row) {
 
 // Grows a tree of tight edges from `row` until it reaches a free column, then turns the path
 // round: one more row assigned, the values kept feasible and tight on the assigned edges.
+// The search is Dijkstra's: least_ holds each column's distance from `row`, and the values of
+// the rows and columns it reached are moved by their distances once, at the end.
 void Assignment::Augment(int row) {
   const int n = size_;
   rowOf_[0] = static_cast<int16_t>(row);
   int column = 0;
+  int reached = 0;
+  int32_t distance = 0;  // of the column last reached
   std::fill(least_.begin(), least_.begin() + n + 1, INT32_MAX);
   std::fill(done_.begin(), done_.begin() + n + 1, false);
   do {
     done_[column] = true;
+    reachedAt_[column] = distance;
+    order_[reached++] = static_cast<int16_t>(column);
     const int from = rowOf_[column];
-    int32_t delta = INT32_MAX;
+    const int32_t* cost = cost_[from - 1].data() - 1;
+    const int32_t base = distance - rowValue_[from];
+    int32_t nearest = INT32_MAX;
     int nextColumn = 0;
     for (int to = 1; to <= n; ++to) {
       if (done_[to]) continue;
-      const int32_t reduced = cost_[from - 1][to - 1] - rowValue_[from] - columnValue_[to];
-      if (reduced < least_[to]) {
-        least_[to] = reduced;
+      const int32_t through = cost[to] + base - columnValue_[to];
+      if (through < least_[to]) {
+        least_[to] = through;
         previous_[to] = static_cast<int16_t>(column);
       }
-      if (least_[to] < delta) {
-        delta = least_[to];
+      if (least_[to] < nearest) {
+        nearest = least_[to];
         nextColumn = to;
       }
     }
-    for (int to = 0; to <= n; ++to) {
-      if (done_[to]) {
-        rowValue_[rowOf_[to]] += delta;
-        columnValue_[to] -= delta;
-      } else {
-        least_[to] -= delta;
-      }
-    }
+    distance = nearest;
     column = nextColumn;
   } while (rowOf_[column] != 0);
+  for (int at = 0; at < reached; ++at) {
+    const int done = order_[at];
+    const int32_t moved = distance - reachedAt_[done];
+    rowValue_[rowOf_[done]] += moved;
+    columnValue_[done] -= moved;
+  }
   do {
     const int back = previous_[column];
     rowOf_[column] = rowOf_[back];

@@ -52,8 +52,8 @@ class Assignment {
   int size_ = 0;
   std::array<std::array<int32_t, kMostCells>, kMostCells> cost_{};
   // The Hungarian method's arrays, indexed from 1 (0 is its free row and column).
-  std::array<int32_t, kMostCells + 1> rowValue_{}, columnValue_{}, least_{};
-  std::array<int16_t, kMostCells + 1> rowOf_{}, previous_{};
+  std::array<int32_t, kMostCells + 1> rowValue_{}, columnValue_{}, least_{}, reachedAt_{};
+  std::array<int16_t, kMostCells + 1> rowOf_{}, previous_{}, order_{};
   std::array<bool, kMostCells + 1> done_{};
 };
 

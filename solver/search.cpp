@@ -19,11 +19,17 @@ constexpr int kDeepestMisfit = 16;  // rank of a stone that does not fit the dee
 // tips per cell: by then the strip method is about as short, and much quicker.
 constexpr int kBudgetTenthsPerBound = 27;
 constexpr int kBudgetPerCell = 2;
+// Budgets the search may spend: when one runs out, it starts again from its best position.
+constexpr int kBudgets = 2;
 constexpr int kSlotClasses = kSlotKinds + 1;  // the six slot kinds and the centre
 constexpr uint64_t kZobristSeed = 0x9E3779B97F4A7C15u;
 
 // Beam width per board size (Mini, Maxi): as wide as a board's time allows.
-constexpr int kWidth[] = {1000, 800};
+constexpr int kWidth[] = {1000, 1000};
+// Levels without a fall of the bound before the deepest misfit is carried out, per board size
+// (Mini, Maxi): about the Mini board's cell count, a fifth of the Maxi board's, whose beam
+// spends its tips better on the carry than on waiting.
+constexpr int kStallLevels[] = {97, 38};
 
 uint64_t NextRandom(uint64_t& state) {
   state += kZobristSeed;
@@ -123,12 +129,26 @@ void BeamSearch::Score(int member) {
   }
 }
 
+int32_t BeamSearch::RegionTerm(const Position& position, int region) const {
+  return position.misfitDepth[region] * position.rightCells[region] / regionCells_;
+}
+
 int32_t BeamSearch::DepthTerm(const Position& position) const {
   int32_t term = 0;
-  for (int region = 0; region < kCornerRegions; ++region) {
-    term += position.misfitDepth[region] * position.rightCells[region] / regionCells_;
-  }
+  for (int region = 0; region < kCornerRegions; ++region) term += RegionTerm(position, region);
   return term;
+}
+
+// The depth term of `child`, the stone on `stone` tipped into the Gap `gap` of `parent`, whose
+// depth term is `term`: only the regions of the two cells change.
+int32_t BeamSearch::DepthTermAfter(const Position& parent, int32_t term, const Position& child, int gap, int stone) const {
+  const Region into = graph_->cell[gap].region, from = graph_->cell[stone].region;
+  const auto change = [&](Region region) {
+    if (region == Region::Centre) return 0;
+    const int at = RegionIndex(region);
+    return RegionTerm(child, at) - RegionTerm(parent, at);
+  };
+  return term + change(into) + (from != into ? change(from) : 0);
 }
 
 // The region counts after the stone `moved` on `stone` tips into the Gap `gap`.
@@ -146,9 +166,14 @@ void BeamSearch::Tipped(Position& position, int gap, int stone, int moved) const
 
 void BeamSearch::Rebound(int member) {
   const int8_t* kind = board(member).data();
-  int32_t bound = 0;
-  for (int cell = 0; cell < cells_; ++cell) bound += value_[cell][kind[cell] + 1];
-  position(member).bound = bound;
+  // Four sums side by side: the lookups do not wait for one another.
+  std::array<int32_t, 4> sums{};
+  int cell = 0;
+  for (; cell + 4 <= cells_; cell += 4) {
+    for (int lane = 0; lane < 4; ++lane) sums[lane] += value_[cell + lane][kind[cell + lane] + 1];
+  }
+  for (; cell < cells_; ++cell) sums[0] += value_[cell][kind[cell] + 1];
+  position(member).bound = sums[0] + sums[1] + sums[2] + sums[3];
 }
 
 // Steps from `gap` to a cell where the Gap could take a tip that lowers the bound, on the
@@ -187,6 +212,7 @@ int BeamSearch::Expand(int width) {
     const int8_t* kind = board(member).data();
     const Position& parent = position(member);
     const int gap = parent.gap;
+    const int32_t parentTerm = DepthTerm(parent);
     for (int stone : graph_->cell[gap].next) {
       if (stone == kNoCell || stone == parent.previousGap) continue;
       const int moved = kind[stone];
@@ -195,7 +221,7 @@ int BeamSearch::Expand(int width) {
       const int32_t bound = parent.bound + value_[gap][moved + 1] - value_[stone][moved + 1];
       Position child = parent;
       Tipped(child, gap, stone, moved);
-      const int32_t settled = kBoundWeight * bound + DepthTerm(child);
+      const int32_t settled = kBoundWeight * bound + DepthTermAfter(parent, parentTerm, child, gap, stone);
       int slot = static_cast<int>(hash & (kTableSize - 1));
       while (tableStamp_[slot] == stamp_ && tableHash_[slot] != hash) slot = (slot + 1) & (kTableSize - 1);
       const bool known = tableStamp_[slot] == stamp_;
@@ -337,18 +363,41 @@ bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int g
                      int16_t* tips, int& count) {
   Prepare(size, fits);
   count = 0;
-  Root(kind, gap);
-  if (position(0).wrong == 0) return true;
-  const int budget = std::min(mostTips, kBudgetTenthsPerBound * lastBound_ / 10 + kBudgetPerCell * cells_);
   constexpr int kHalfWindow = kWindow / 2;
-  const int stallLevels = cells_;
+  const int stallLevels = kStallLevels[size.Index()];
   int width = 1;
   int anchor = 0;  // the level whose position the tips committed so far lead to
   int mark = 0;    // the level at which each position's family was last its own number
-  int32_t lowest = lastBound_;
+  int32_t lowest = 0;
   int lowestAt = 0;
   int level = 0;
-  while (level < budget) {
+  // The beam starts from one position, after the `count` tips committed so far.
+  const auto start = [&](const int8_t* from, int hole) {
+    Root(from, hole);
+    level = anchor = mark = lowestAt = count;
+    lowest = lastBound_;
+    width = 1;
+    return position(0).wrong == 0;
+  };
+  const auto budgetFrom = [&] {
+    return std::min(mostTips, count + kBudgetTenthsPerBound * lastBound_ / 10 + kBudgetPerCell * cells_);
+  };
+  if (start(kind, gap)) return true;
+  int budget = budgetFrom();
+  int budgets = 1;
+  for (;;) {
+    if (level >= budget) {
+      // The budget is spent: the beam starts again from its best position, with a budget of
+      // that position's own.
+      if (budgets == kBudgets) return false;
+      ++budgets;
+      const int best = Best(width);
+      Commit(best, level, anchor, tips, count);
+      const std::array<int8_t, kMostCells> kept = board(best);
+      if (start(kept.data(), position(best).gap)) return true;
+      budget = budgetFrom();
+      continue;
+    }
     const int candidates = Expand(width);
     if (candidates == 0) return false;
     const int selected = Select(candidates, width_);
@@ -380,14 +429,10 @@ bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int g
       Commit(best, reached, anchor, tips, count);
       std::array<int8_t, kMostCells> carried = board(best);
       int hole = position(best).gap;
-      const int carriedTips = Evict(carried.data(), hole, carrier, tips + count, budget - count);
+      const int carriedTips = Evict(carried.data(), hole, carrier, tips + count, mostTips - count);
       if (carriedTips == 0) return false;
       count += carriedTips;
-      level = anchor = mark = lowestAt = count;
-      Root(carried.data(), hole);
-      lowest = lastBound_;
-      width = 1;
-      if (position(0).wrong == 0) return true;
+      if (start(carried.data(), hole)) return true;
       continue;
     }
     if (reached - mark == kHalfWindow) {

@@ -67,7 +67,9 @@ class BeamSearch {
   void Prepare(BoardSize size, const Fits& fits);
   void Revalue(const int8_t* kind, bool fresh);
   void Score(int member);
+  int32_t RegionTerm(const Position& position, int region) const;
   int32_t DepthTerm(const Position& position) const;
+  int32_t DepthTermAfter(const Position& parent, int32_t term, const Position& child, int gap, int stone) const;
   void Tipped(Position& position, int gap, int stone, int moved) const;
   void Rebound(int member);
   int GapDistance(const int8_t* kind, int gap, int filled, int filledKind) const;
