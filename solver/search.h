@@ -13,7 +13,8 @@
 // more than the beam can see past), the deepest stone that does not fit is carried out to the
 // nearest cell it fits, by a search over the places of that stone and of the Gap, and the beam
 // starts again from there.
-// It ends when a position is won, or gives up after a budget of tips. All its memory is its own.
+// It ends when a position is won; when a budget of tips is spent it starts again once from its
+// best position with a budget of that position's own, and then gives up. All its memory is its own.
 #pragma once
 
 #include <array>
@@ -32,8 +33,8 @@ class BeamSearch {
   // Searches from the position `kind` (stone kind per cell, kNoKind on the Gap `gap`) of a board
   // of this size, carrying stones with `carrier`; on success `tips` holds the cells tipped into
   // the Gap in turn, `count` of them.
-  // False when no won position was reached within `mostTips`, or within a budget of about three
-  // times the position's lower bound.
+  // False when no won position was reached within `mostTips`, or within two budgets of about
+  // three times the lower bound of the position each starts from.
   bool Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, StoneAndGapSearch& carrier,
            int16_t* tips, int& count);
 
