@@ -15,11 +15,12 @@ constexpr int kFreshEvery = 16;
 constexpr int kBoundWeight = 2;    // rank per step of the lower bound
 constexpr int kGapWeight = 4;      // rank per step of the Gap to a tip that lowers the bound
 constexpr int kDeepestMisfit = 16;  // rank of a stone that does not fit the deepest cell
-// The search gives up after this many tenths of a tip per step of the first lower bound, and
-// tips per cell: by then the strip method is about as short, and much quicker.
+// A budget of the search: this many tenths of a tip per step of the lower bound of the position
+// it starts from, and tips per cell. When one is spent, the search starts again from its best
+// position with a budget of its own; after kBudgets it gives up, when the strip method is about
+// as short, and much quicker.
 constexpr int kBudgetTenthsPerBound = 27;
 constexpr int kBudgetPerCell = 2;
-// Budgets the search may spend: when one runs out, it starts again from its best position.
 constexpr int kBudgets = 2;
 constexpr int kSlotClasses = kSlotKinds + 1;  // the six slot kinds and the centre
 constexpr uint64_t kZobristSeed = 0x9E3779B97F4A7C15u;
