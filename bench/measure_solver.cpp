@@ -158,7 +158,7 @@ void MeasureGame(const Game& kind, const std::string& command) {
   }
   const std::string name = kind.name;
   PrintRow({"solver: tips of a won " + name + " board, mean / largest", MeanAndLargest(tips, 0), kind.tipsTarget, command});
-  PrintRow({"solver: won " + name + " boards whose keys the strip method found (the search gave up, or is not made for the game)",
+  PrintRow({"solver: won " + name + " boards whose keys the strip method found or finished (the search gave up, or ran briefly on a double-sided board)",
             std::to_string(stripped) + " of " + std::to_string(won), kind.doubleSided ? "" : "none", command});
   PrintRow({"solver: lower bound of the tips of a won " + name + " board, mean / largest", MeanAndLargest(bounds, 0), "",
             command});

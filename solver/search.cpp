@@ -15,13 +15,6 @@ constexpr int kFreshEvery = 16;
 constexpr int kBoundWeight = 2;    // rank per step of the lower bound
 constexpr int kGapWeight = 4;      // rank per step of the Gap to a tip that lowers the bound
 constexpr int kDeepestMisfit = 16;  // rank of a stone that does not fit the deepest cell
-// A budget of the search: this many tenths of a tip per step of the lower bound of the position
-// it starts from, and tips per cell. When one is spent, the search starts again from its best
-// position with a budget of its own; after kBudgets it gives up, when the strip method is about
-// as short, and much quicker.
-constexpr int kBudgetTenthsPerBound = 27;
-constexpr int kBudgetPerCell = 2;
-constexpr int kBudgets = 2;
 constexpr int kSlotClasses = kSlotKinds + 1;  // the six slot kinds and the centre
 constexpr uint64_t kZobristSeed = 0x9E3779B97F4A7C15u;
 
@@ -361,7 +354,7 @@ int BeamSearch::Evict(int8_t* kind, int& gap, StoneAndGapSearch& carrier, int16_
 }
 
 bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, StoneAndGapSearch& carrier,
-                     int16_t* tips, int& count) {
+                     int16_t* tips, int& count, const SearchBudget& budget) {
   Prepare(size, fits);
   count = 0;
   constexpr int kHalfWindow = kWindow / 2;
@@ -381,22 +374,22 @@ bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int g
     return position(0).wrong == 0;
   };
   const auto budgetFrom = [&] {
-    return std::min(mostTips, count + kBudgetTenthsPerBound * lastBound_ / 10 + kBudgetPerCell * cells_);
+    return std::min(mostTips, count + budget.tenthsPerBound * lastBound_ / 10 + budget.perCell * cells_);
   };
   if (start(kind, gap)) return true;
-  int budget = budgetFrom();
+  int endLevel = budgetFrom();
   int budgets = 1;
   for (;;) {
-    if (level >= budget) {
+    if (level >= endLevel) {
       // The budget is spent: the beam starts again from its best position, with a budget of
-      // that position's own.
-      if (budgets == kBudgets) return false;
-      ++budgets;
+      // that position's own, or gives its way there.
       const int best = Best(width);
       Commit(best, level, anchor, tips, count);
+      if (budgets == budget.budgets) return false;
+      ++budgets;
       const std::array<int8_t, kMostCells> kept = board(best);
       if (start(kept.data(), position(best).gap)) return true;
-      budget = budgetFrom();
+      endLevel = budgetFrom();
       continue;
     }
     const int candidates = Expand(width);

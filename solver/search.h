@@ -25,6 +25,19 @@
 #include "solver/counting.h"
 #include "solver/stone_search.h"
 
+// How long the beam may search: `tenthsPerBound` tenths of a tip per step of the lower bound of
+// the position it starts from and `perCell` tips per cell of the board, `budgets` times, each
+// from the best position the last one reached.
+struct SearchBudget {
+  int tenthsPerBound;
+  int perCell;
+  int budgets;
+};
+
+// The budget for a whole solution: when both are spent, the strip method is about as short,
+// and much quicker.
+inline constexpr SearchBudget kSolutionBudget{27, 2, 2};
+
 class BeamSearch {
  public:
   // The most positions kept after a tip.
@@ -33,10 +46,11 @@ class BeamSearch {
   // Searches from the position `kind` (stone kind per cell, kNoKind on the Gap `gap`) of a board
   // of this size, carrying stones with `carrier`; on success `tips` holds the cells tipped into
   // the Gap in turn, `count` of them.
-  // False when no won position was reached within `mostTips`, or within two budgets of about
-  // three times the lower bound of the position each starts from.
+  // False when no won position was reached within `mostTips`, or within `budget`; `tips` then
+  // holds the way to the best position reached when the budget was spent (or to the last one
+  // the search was sure of), `count` of them.
   bool Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, StoneAndGapSearch& carrier,
-           int16_t* tips, int& count);
+           int16_t* tips, int& count, const SearchBudget& budget = kSolutionBudget);
 
  private:
   static constexpr int kWindow = 256;  // levels of tips whose parents are kept

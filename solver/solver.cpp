@@ -1,7 +1,9 @@
 // The solver. A single-sided board is first given to the search for short solutions
-// (solver/search); a double-sided one, or one the search gives up on, to the strip method here.
-// Region cells are filled in a fixed order (a double-sided board in each of the three orders of
-// solver/fill_orders, the shortest solution kept), each brought a stone of a kind that keeps the
+// (solver/search), and to the strip method here only if the search gives up. On a double-sided
+// board a stone turns over at every tip, so a region filled out of order is a wall the Gap
+// cannot cross without undoing it: the search runs briefly, and the strip method finishes from
+// its best position, in each of the three orders of solver/fill_orders, the shortest kept.
+// Region cells are filled in a fixed order, each brought a stone of a kind that keeps the
 // rest fillable (the counting test again), and then locked: the Gap never enters them again. A
 // cell with only one free neighbour can never change its stone (the Gap can only come in and go
 // back), so a cell is never locked alone when that would leave another unfilled cell so: those
@@ -32,6 +34,10 @@ constexpr int kMostGroup = 16;
 constexpr int kMostWalks = 200;
 constexpr int kWalkTips = 24;
 constexpr int kLeftSide = 0, kRightSide = 1;
+// A double-sided board's short search before the strip method: about half its lower bound in
+// tips, once. Its best position is nearer the end than the start is, and the strip method,
+// which fills the regions without ever crossing a filled cell, finishes it.
+constexpr SearchBudget kLeadInBudget{5, 2, 1};
 
 }  // namespace
 
@@ -391,21 +397,42 @@ struct Solver::Work {
   // any region filled out of order a wall the Gap cannot pass without undoing it.
   bool Search() {
     int count = 0;
-    if (doubleSided || !search.Run(size, fits, kind.data(), gap, kMostTips, stoneSearch, way.data(), count)) return false;
+    if (!search.Run(size, fits, kind.data(), gap, kMostTips, stoneSearch, way.data(), count)) return false;
     for (int at = 0; at < count; ++at) Tip(way[at]);
     return wonAfter >= 0 && !broken;
   }
 
-  // A double-sided board: the strip method in every fill order, the shortest solution kept.
-  bool FillEveryOrder(const GameState& game, const CellPosition& gapCell) {
-    int best = -1;
+  // The strip method in every fill order from the position `from`; a solution shorter than
+  // `best` tips (none yet: -1) is kept in `shortest`, and `best` becomes its length.
+  void FillEveryOrder(const Snapshot& from, int& best) {
     for (int first = 0; first < kFillOrders; ++first) {
-      Load(game, gapCell);
+      Restore(from);
+      broken = full = false;
       order = orders[size.Index()][first].data();
       if (!FillRegions() || broken || (best >= 0 && wonAfter >= best)) continue;
       best = wonAfter;
       std::copy(tipped.begin(), tipped.begin() + best, shortest.begin());
     }
+  }
+
+  // A double-sided board, loaded: a short search (which may win it), and the strip method in
+  // every fill order from the best position the search reached, the shortest solution kept;
+  // the strip method from the start if none is found so. False if none is found at all.
+  bool SolveDoubleSided() {
+    Snapshot start;
+    Save(start);
+    int count = 0;
+    searched = search.Run(size, fits, kind.data(), gap, kMostTips, stoneSearch, way.data(), count, kLeadInBudget);
+    for (int at = 0; at < count && !broken; ++at) Tip(way[at]);
+    if (broken) searched = false;
+    if (searched) return true;
+    int best = -1;
+    if (!broken) {
+      Snapshot ledIn;
+      Save(ledIn);
+      FillEveryOrder(ledIn, best);
+    }
+    if (best < 0) FillEveryOrder(start, best);
     if (best < 0) return false;
     std::copy(shortest.begin(), shortest.begin() + best, tipped.begin());
     wonAfter = best;
@@ -473,10 +500,12 @@ Verdict Solver::Solve(const GameState& game, const CellPosition& gap, const Cell
   work.Count(demand, supply);
   if (!CanFill(demand, supply, work.fits, &work.shortage)) return Verdict::CannotBeWon;
   if (work.wrong == 0) return Verdict::Won;
+  if (work.doubleSided) {
+    if (!work.SolveDoubleSided()) return Verdict::Failed;
+    return work.MakeKeys(start, cursorCell) ? Verdict::Won : Verdict::Failed;
+  }
   work.searched = work.Search();
-  if (!work.searched && work.doubleSided) {
-    if (!work.FillEveryOrder(game, gap)) return Verdict::Failed;
-  } else if (!work.searched) {
+  if (!work.searched) {
     work.Load(game, gap);
     if (!work.FillRegions() || work.broken) return Verdict::Failed;
   }

@@ -1,7 +1,8 @@
 // The solver: key bytes that win a position, or the count that proves it cannot be won. The
-// keys of a single-sided board come from a search for short solutions (solver/search), those of
-// a double-sided one, or of a board the search gives up on, from the strip-by-strip method (for
-// a double-sided board the shortest of its three fill orders).
+// keys of a single-sided board come from a search for short solutions (solver/search), or from
+// the strip-by-strip method if the search gives up. A double-sided board is searched briefly
+// and the strip method finishes it from the best position reached (the shortest of its three
+// fill orders).
 //
 // It works on a copy of the position and calls nothing of the platform, so it runs alike in
 // the game, the tests, the fuzzer and the benchmarks. All its memory is taken when it is made;
@@ -45,8 +46,8 @@ class Solver {
   // How many stones the keys tip.
   int tips() const;
   const Shortage& shortage() const;
-  // Whether the keys come from the search for short solutions; false when it gave up and the
-  // strip-by-strip method found them.
+  // Whether the keys come from the search for short solutions alone; false when the
+  // strip-by-strip method found or finished them.
   bool searched() const;
 
  private:

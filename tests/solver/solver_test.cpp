@@ -124,7 +124,7 @@ class SolverPropertyTest : public SolverTest, public ::testing::WithParamInterfa
 // From the start of play, for many seeds of each game: the keys win, every one accepted, the
 // melody plays and the two Returns end the loop with nothing left over. Single-sided boards are
 // won by the search for short solutions (the strip method takes over the few it gives up on),
-// double-sided ones by the strip method.
+// double-sided ones by a brief search that the strip method finishes.
 TEST_P(SolverPropertyTest, KeysFromTheStartWinThroughThePlayLoop) {
   constexpr uint64_t kSeeds = 12;
   const BoardSize size = GetParam().size;
@@ -146,7 +146,7 @@ TEST_P(SolverPropertyTest, KeysFromTheStartWinThroughThePlayLoop) {
     EXPECT_EQ(PitchesFrom(fresh, 0), kMelody) << "seed " << seed << ": a key refused, or no melody";
   }
   if (GetParam().doubleSided) {
-    EXPECT_EQ(searched, 0);
+    EXPECT_LT(searched, static_cast<int>(kSeeds)) << "the strip method finished none";
   } else {
     EXPECT_GT(searched, 0) << "the search won none";
   }
