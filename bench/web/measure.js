@@ -268,7 +268,7 @@ async function IdleCpu(rootPid) {
   await demo.addInitScript(InstallProbe);
   await demo.goto(origin + '/?demo=1&seed=' + kSeed);
   await demo.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
-  for (const [key, name] of [['F2', 'Mini'], ['F3', 'Maxi']]) {
+  for (const [key, name] of [['F2', 'Mini'], ['F3', 'Maxi'], ['F4', 'Mini DoubleSided'], ['F5', 'Maxi DoubleSided']]) {
     const starts = [];
     for (let game = 0; game < kDemoGames; ++game) {
       await demo.evaluate(() => pellaruneProbe.markDemo(performance.now()));
@@ -278,7 +278,7 @@ async function IdleCpu(rootPid) {
       await demo.keyboard.press('Escape');
       await demo.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
     }
-    Row('web: ' + name + ' game chosen with --demo (F' + (key === 'F2' ? 2 : 3) + ') to the demo\'s first key, median / max of ' +
+    Row('web: ' + name + ' game chosen with --demo (' + key + ') to the demo\'s first key, median / max of ' +
         kDemoGames + ' games (--seed ' + kSeed + ')',
         Median(starts).toFixed(0) + ' ms / ' + Math.max(...starts).toFixed(0) + ' ms', '< 1 s', 'make web-bench');
   }
