@@ -13,8 +13,9 @@
 // more than the beam can see past), the deepest stone that does not fit is carried out to the
 // nearest cell it fits, by a search over the places of that stone and of the Gap, and the beam
 // starts again from there.
-// It ends when a position is won; when a budget of tips is spent it starts again once from its
-// best position with a budget of that position's own, and then gives up. All its memory is its own.
+// It ends when a position is won; when a budget of tips is spent it starts again from its best
+// position with a budget of that position's own, as often as its SearchBudget allows, and then
+// gives up with the way to its best position. All its memory is its own.
 #pragma once
 
 #include <array>
