@@ -129,3 +129,11 @@ void RunDoubleSidedGame(GameState& game, BoardSize size) {
   game.DoubleSidedFlag = false;
   FinishGame();
 }
+
+void RunGame(GameState& game, const GameKind& kind) {
+  if (kind.doubleSided) {
+    RunDoubleSidedGame(game, kind.size);
+  } else {
+    RunSingleSidedGame(game, kind.size);
+  }
+}

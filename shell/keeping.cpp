@@ -9,15 +9,10 @@
 #include "platform/pc/key_codes.h"
 #include "platform/platform.h"
 #include "rules/win.h"
+#include "shell/games.h"
 #include "shell/kept_game.h"
 
 namespace {
-
-// The menu key that starts each kind of game: F2 to F5.
-uint8_t MenuKeyOf(const GameKind& kind) {
-  if (kind.size == BoardSize::Mini) return kind.doubleSided ? kScanF4 : kScanF2;
-  return kind.doubleSided ? kScanF5 : kScanF3;
-}
 
 // The record's name: one for the runs without --seed, one for each seed.
 std::string RecordName(std::optional<uint64_t> runSeed) {
@@ -108,7 +103,7 @@ class Keeper final : public PlayObserver, public Typist {
     if (!replaying_) return std::nullopt;
     if (!problem_.empty()) return WindUp();
     if (typed_ < kMenuKeyBytes) {
-      const uint8_t menuKey[kMenuKeyBytes] = {kExtendedKeyPrefix, MenuKeyOf(kept_->kind)};
+      const uint8_t menuKey[kMenuKeyBytes] = {kExtendedKeyPrefix, MenuGameOf(kept_->kind).key};
       return menuKey[typed_++];
     }
     const size_t played = typed_ - kMenuKeyBytes;

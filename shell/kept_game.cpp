@@ -30,25 +30,6 @@ uint32_t Fnv32(std::string_view text) {
   return value;
 }
 
-struct KindName {
-  GameKind kind;
-  std::string_view name;
-};
-// The menu's words.
-constexpr KindName kKindNames[] = {
-    {{BoardSize::Mini, false}, "minipellarune"},
-    {{BoardSize::Maxi, false}, "maxipellarune"},
-    {{BoardSize::Mini, true}, "doublesided"},
-    {{BoardSize::Maxi, true}, "maxidouble"},
-};
-
-std::string_view NameOf(const GameKind& kind) {
-  for (const KindName& known : kKindNames) {
-    if (known.kind == kind) return known.name;
-  }
-  return "";
-}
-
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 std::string Hex(uint64_t value, int digits) {
@@ -125,7 +106,7 @@ void KeyChain::Record(uint8_t key, char (&text)[kKeyRecordChars]) {
 
 std::string KeptGameHead(const KeptGame& game, KeyChain& chain) {
   std::string head = std::string(kFirstLine) + std::to_string(kRecordVersion) + "\n";
-  head += "game " + std::string(NameOf(game.kind)) + "\n";
+  head += "game " + std::string(MenuGameOf(game.kind).name) + "\n";
   head += "run-seed " + (game.runSeed ? std::to_string(*game.runSeed) : std::string(kNoRunSeed)) + "\n";
   head += "seed " + std::to_string(game.deal.seed) + "\n";
   head += "number " + std::to_string(game.deal.number) + "\n";
@@ -179,11 +160,9 @@ std::optional<KeptGame> ReadKeptGame(std::string_view record, std::optional<uint
 
   KeptGame game;
   if (!field("game")) return std::nullopt;
-  bool known = false;
-  for (const KindName& kind : kKindNames) {
-    if (kind.name == value) game.kind = kind.kind, known = true;
-  }
-  if (!known) return refuse("is of a game " + Quoted(value) + ", none of the four");
+  const MenuGame* named = MenuGameNamed(value);
+  if (!named) return refuse("is of a game " + Quoted(value) + ", none of the four");
+  game.kind = named->kind;
   if (!field("run-seed")) return std::nullopt;
   if (value != kNoRunSeed) {
     uint64_t seed = 0;

@@ -27,13 +27,7 @@
 
 #include "platform/platform.h"
 #include "rules/board.h"
-
-// The four games of the menu, by their menu word.
-struct GameKind {
-  BoardSize size = BoardSize::Mini;
-  bool doubleSided = false;
-  bool operator==(const GameKind&) const = default;
-};
+#include "shell/games.h"
 
 struct KeptGame {
   GameKind kind;

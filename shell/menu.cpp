@@ -1,7 +1,9 @@
 // Start-up, the main menu screen and its key loop, and the program's exit.
 #include "shell/menu.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 #include <iterator>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 #include "platform/pc/palette.h"
 #include "platform/platform.h"
 #include "shell/game_run.h"
+#include "shell/games.h"
 #include "shell/help.h"
 #include "shell/keeping.h"
 #include "shell/press_typing.h"
@@ -16,12 +19,9 @@
 
 namespace {
 
-// Menu key codes: the scan codes of F1-F5 and F8, or the characters ; < = > ? B.
+// Menu key codes: the scan codes of F1 and F8, or the characters ; and B; the games' keys are
+// in their table.
 constexpr uint8_t kKeyHelp = kScanF1;
-constexpr uint8_t kKeyMiniGame = kScanF2;
-constexpr uint8_t kKeyMaxiGame = kScanF3;
-constexpr uint8_t kKeyMiniDouble = kScanF4;
-constexpr uint8_t kKeyMaxiDouble = kScanF5;
 constexpr uint8_t kKeyQuit = kScanF8;
 
 // The title block: a light grey band at columns 59-79, rows 4 to 6.
@@ -45,19 +45,26 @@ constexpr uint8_t kBoxTopRow = 8;
 constexpr uint8_t kBoxFirstLineRow = 9;
 constexpr uint8_t kBoxBottomRow = 17;
 constexpr int kBoxInnerWidth = 19;
-constexpr std::string_view kBoxLines[] = {
-    "                   ",
-    " info           f1 ",
-    " minipellarune  f2 ",
-    " maxipellarune  f3 ",
-    " doublesided    f4 ",
-    " maxidouble     f5 ",
-    " quit           f8 ",
-    "                   ",
+// Each entry's line: a blank, its word from the box's second column, its key's name from the
+// 17th, a blank.
+constexpr size_t kEntryKeyNameAt = 16;
+struct MenuEntry {
+  uint8_t key;
+  std::string_view word;
+  std::string_view keyName;
 };
-// The entries' lines, rows 10 to 15, and their keys.
+// The entries' lines, rows 10 to 15 between a blank line above and below: the help, the games, quit.
 constexpr uint8_t kFirstEntryRow = 10;
-constexpr uint8_t kEntryKeys[] = {kKeyHelp, kKeyMiniGame, kKeyMaxiGame, kKeyMiniDouble, kKeyMaxiDouble, kKeyQuit};
+constexpr size_t kEntryCount = std::size(kMenuGames) + 2;
+constexpr std::array<MenuEntry, kEntryCount> MenuEntries() {
+  std::array<MenuEntry, kEntryCount> entries{};
+  size_t next = 0;
+  entries[next++] = {kKeyHelp, "info", "f1"};
+  for (const MenuGame& game : kMenuGames) entries[next++] = {game.key, game.name, game.keyName};
+  entries[next++] = {kKeyQuit, "quit", "f8"};
+  return entries;
+}
+constexpr std::array<MenuEntry, kEntryCount> kEntries = MenuEntries();
 constexpr int kBoxWidth = kBoxInnerWidth + 2;
 
 
@@ -84,13 +91,10 @@ void RunMenuLoop(GameState& game) {
   uint16_t MenuKey = 0;
   do {
     MenuKey = ReadKeyCode();
-    switch (MenuKey) {
-      case kKeyHelp: ShowHelpScreen(); break;
-      case kKeyMiniGame: RunSingleSidedGame(game, BoardSize::Mini); break;
-      case kKeyMaxiGame: RunSingleSidedGame(game, BoardSize::Maxi); break;
-      case kKeyMiniDouble: RunDoubleSidedGame(game, BoardSize::Mini); break;
-      case kKeyMaxiDouble: RunDoubleSidedGame(game, BoardSize::Maxi); break;
-      default: break;
+    if (MenuKey == kKeyHelp) {
+      ShowHelpScreen();
+    } else if (const MenuGame* chosen = MenuGameOfKey(static_cast<uint8_t>(MenuKey))) {
+      RunGame(game, chosen->kind);
     }
   } while (MenuKey != kKeyQuit);
 }
@@ -123,18 +127,26 @@ void ShowMenuScreen(uint8_t boxBackground, uint8_t boxForeground) {
   SetTextBackground(boxBackground);
   SetTextForeground(boxForeground);
   WriteBoxTop(kBoxColumn, kBoxTopRow, kBoxInnerWidth);
+  const std::string blank(kBoxInnerWidth, ' ');
   uint8_t row = kBoxFirstLineRow;
-  for (std::string_view line : kBoxLines) WriteBoxLine(kBoxColumn, row++, line);
+  WriteBoxLine(kBoxColumn, row++, blank);
+  for (const MenuEntry& entry : kEntries) {
+    std::string line = blank;
+    line.replace(1, entry.word.size(), entry.word);
+    line.replace(kEntryKeyNameAt, entry.keyName.size(), entry.keyName);
+    WriteBoxLine(kBoxColumn, row++, line);
+  }
+  WriteBoxLine(kBoxColumn, row++, blank);
   WriteBoxBottom(kBoxColumn, kBoxBottomRow, kBoxInnerWidth);
   MoveTextCursor(kRestColumn, kRestRow);
 }
 
 std::optional<uint8_t> MenuKeyAt(int column, int row) {
   const int entry = row - kFirstEntryRow;
-  if (column < kBoxColumn || column >= kBoxColumn + kBoxWidth || entry < 0 || entry >= int{std::size(kEntryKeys)}) {
+  if (column < kBoxColumn || column >= kBoxColumn + kBoxWidth || entry < 0 || entry >= int{kEntryCount}) {
     return std::nullopt;
   }
-  return kEntryKeys[entry];
+  return kEntries[static_cast<size_t>(entry)].key;
 }
 
 int RunPellarune(GameState& game) {
