@@ -2,6 +2,8 @@
 // double-lined box.
 #include "shell/help.h"
 
+#include <array>
+#include <iterator>
 #include <string_view>
 
 #include "platform/pc/palette.h"
@@ -82,9 +84,51 @@ constexpr bool AllOfWidth(const std::string_view (&lines)[kLines]) {
 }
 static_assert(AllOfWidth(kGermanLines) && AllOfWidth(kEnglishLines));
 
-HelpLanguage g_language = HelpLanguage::German;
+struct HelpText {
+  HelpLanguageName name;
+  const std::string_view (&lines)[kLines];
+};
+constexpr HelpText kHelpTexts[] = {
+    {{HelpLanguage::German, "de", "German"}, kGermanLines},
+    {{HelpLanguage::English, "en", "English"}, kEnglishLines},
+};
+
+constexpr std::array<HelpLanguageName, std::size(kHelpTexts)> Names() {
+  std::array<HelpLanguageName, std::size(kHelpTexts)> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kHelpTexts[i].name;
+  return names;
+}
+constexpr auto kLanguageNames = Names();
+
+const HelpText& TextOf(HelpLanguage language) {
+  for (const HelpText& text : kHelpTexts) {
+    if (text.name.language == language) return text;
+  }
+  return kHelpTexts[0];
+}
+
+HelpLanguage g_language = kHelpTexts[0].name.language;
 
 }  // namespace
+
+std::span<const HelpLanguageName> HelpLanguages() { return kLanguageNames; }
+
+std::optional<HelpLanguage> HelpLanguageOfCode(std::string_view code) {
+  for (const HelpLanguageName& name : kLanguageNames) {
+    if (name.code == code) return name.language;
+  }
+  return std::nullopt;
+}
+
+std::string HelpLanguageChoices() {
+  std::string choices;
+  for (size_t i = 0; i < kLanguageNames.size(); ++i) {
+    if (i > 0) choices += i + 1 == kLanguageNames.size() ? " or " : ", ";
+    choices += std::string(kLanguageNames[i].code) + " (" + std::string(kLanguageNames[i].name) +
+               (i == 0 ? ", the original's rules)" : ")");
+  }
+  return choices;
+}
 
 void ChooseHelpLanguage(HelpLanguage language) { g_language = language; }
 
@@ -93,7 +137,7 @@ void ShowHelpScreen() {
   SetTextForeground(palette::kGreen);
   WriteBoxTop(kBoxColumn, kTopRow, kLineWidth);
   uint8_t row = kFirstLineRow;
-  for (std::string_view line : g_language == HelpLanguage::English ? kEnglishLines : kGermanLines) {
+  for (std::string_view line : TextOf(g_language).lines) {
     WriteBoxLine(kBoxColumn, row++, line);
   }
   WriteBoxBottom(kBoxColumn, kBottomRow, kLineWidth);

@@ -1,8 +1,28 @@
 // The help screen: the rules in a green box beside the menu.
 #pragma once
 
-// The language of the rules: the original's German, or our English translation.
+#include <span>
+#include <string>
+#include <optional>
+#include <string_view>
+
+// The language of the rules: the original's German, or our English translation. A language is
+// a name here and a row of the table in help.cpp, with its lines.
 enum class HelpLanguage { German, English };
+
+// What the command line and the page know of a language.
+struct HelpLanguageName {
+  HelpLanguage language;
+  std::string_view code;  // its --lang value
+  std::string_view name;  // in English
+};
+// Every language, the default (the original's) first.
+std::span<const HelpLanguageName> HelpLanguages();
+// The language of --lang value `code`, if there is one.
+std::optional<HelpLanguage> HelpLanguageOfCode(std::string_view code);
+// The --lang values and their languages, for a message: "de (German, the original's rules) or
+// en (English)".
+std::string HelpLanguageChoices();
 
 // The rules that ShowHelpScreen draws from now on (German until told otherwise).
 void ChooseHelpLanguage(HelpLanguage language);

@@ -47,7 +47,8 @@ int Run(int argc, char** argv) {
           "  --new         discard the game left unfinished instead of resuming it\n"
           "  --demo        the computer plays each game started from the menu; Esc gives it up\n"
           "  --demo-speed K  keys a second the computer types with --demo, 1 to 1000 (default 30)\n"
-          "  --lang L      the rules on the help screen (F1) in de, German (the default), or en, English\n"
+          "  --lang L      the rules on the help screen (F1), by default %s:\n"
+          "                %s\n"
           "  -h, --help    this text\n"
           "  --version     the version\n"
           "A value follows its option as the next argument or after an equals sign: --scale=3.\n"
@@ -55,7 +56,7 @@ int Run(int argc, char** argv) {
           "is resumed where it was at the next start: by a run with the same --seed, or, played\n"
           "without one, by a run without one. Won and given-up games and --demo games are not\n"
           "kept. The games are kept in $XDG_STATE_HOME/pellarune (~/.local/state/pellarune).\n",
-          kUsage);
+          kUsage, std::string(HelpLanguages().front().code).c_str(), HelpLanguageChoices().c_str());
       return 0;
     case CommandLine::Action::ShowVersion:
       std::printf("pellarune %s\n", PELLARUNE_VERSION);

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "shell/quoted.h"
@@ -83,13 +84,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
       demoSpeedGiven = true;
     } else if (arg == "--lang") {
-      if (value == "de") {
-        line.helpLanguage = HelpLanguage::German;
-      } else if (value == "en") {
-        line.helpLanguage = HelpLanguage::English;
-      } else {
-        return refuse("--lang takes de (German, the original's rules) or en (English), not " + Quoted(value));
-      }
+      const std::optional<HelpLanguage> language = HelpLanguageOfCode(value);
+      if (!language) return refuse("--lang takes " + HelpLanguageChoices() + ", not " + Quoted(value));
+      line.helpLanguage = *language;
     } else {
       return refuse("unknown option " + Quoted(arg));
     }

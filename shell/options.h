@@ -14,7 +14,7 @@ struct CommandLine {
   MachineOptions window;
   // With --demo: the computer plays every game, typing this many keys a second.
   std::optional<uint16_t> demoKeysPerSecond;
-  HelpLanguage helpLanguage = HelpLanguage::German;  // --lang
+  HelpLanguage helpLanguage = HelpLanguages().front().language;  // --lang
   // --new: a game kept from an earlier run is discarded, not resumed.
   bool startAnew = false;
   std::string problem;  // why the command line was refused
