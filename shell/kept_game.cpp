@@ -86,8 +86,10 @@ uint64_t BoardFingerprint(const GameState& game) {
   mix(game.CursorColumn);
   mix(game.CursorRow);
   mix(static_cast<int>(game.CursorOrientation));
+  // The board's own cells: a grid's other cells may still hold an earlier game's stones.
   for (int16_t column = 1; column <= kGridColumns; ++column) {
     for (int16_t row = 1; row <= kGridRows; ++row) {
+      if (!IsCell(game.Size, column, row)) continue;
       mix(static_cast<int>(game.FrontBoard.at(column, row)));
       if (game.DoubleSidedFlag) mix(static_cast<int>(game.BackBoard.at(column, row)));
     }

@@ -44,7 +44,8 @@ constexpr size_t kMostKeptKeys = 250000;
 constexpr size_t kKeyRecordChars = 4;
 constexpr size_t kMostKeptRecordBytes = 1024 + kMostKeptKeys * kKeyRecordChars;
 
-// A fingerprint of the board as dealt: size and sides, corner colours, both grids, start cell.
+// A fingerprint of the board as dealt: size and sides, corner colours, the stones of its cells
+// (both sides of a double-sided board), start cell.
 uint64_t BoardFingerprint(const GameState& game);
 
 // The kind of game that `game` is.

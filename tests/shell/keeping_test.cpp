@@ -29,6 +29,7 @@ struct StateFolder {
   std::optional<uint64_t> runSeed = kSeed;  // the run's --seed as keeping sees it
   bool heldElsewhere = false;
   bool failWrites = false;
+  std::vector<uint16_t> scriptedRandom = {};  // the first random draws
 };
 
 struct RunEnd {
@@ -39,6 +40,7 @@ struct RunEnd {
   uint64_t keysRead = 0;
   Records records;
   std::string errors;  // standard error
+  size_t randomBounds = 0;  // random draws made
 };
 
 Frame FrameOf(const Screen& screen) {
@@ -55,6 +57,7 @@ RunEnd RunKeeping(const Bytes& typed, const StateFolder& setup = {}) {
   machine.keptStore.records = setup.records;
   machine.keptStore.heldElsewhere = setup.heldElsewhere;
   machine.keptStore.failWrites = setup.failWrites;
+  machine.scriptedRandom = setup.scriptedRandom;
   InstalledPlatform installed(machine);
   for (uint8_t byte : typed) machine.TypeKey(byte);
   RunEnd end;
@@ -69,6 +72,7 @@ RunEnd RunKeeping(const Bytes& typed, const StateFolder& setup = {}) {
   end.frame = FrameOf(machine.screen());
   end.tones = machine.tones();
   end.keysRead = machine.keysRead();
+  end.randomBounds = machine.randomBounds().size();
   end.records = machine.keptStore.records;
   return end;
 }
@@ -142,6 +146,49 @@ TEST_P(KeptGameTest, IsResumedWhereItWasLeftAndGoesOnAsIfNothingHappened) {
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, KeptGameTest, testing::ValuesIn(kKinds),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The second game of a run, after a first of any kind given up, is kept and resumed on its
+// board: what the first game left in the grids outside the second one's board does not count.
+TEST(KeptGame, TheSecondGameOfARunIsResumedAfterAFirstOfAnyKind) {
+  for (const Kind& first : kKinds) {
+    for (const Kind& second : kKinds) {
+      SCOPED_TRACE(std::string(first.name) + " then " + second.name);
+      const Bytes before = Joined(Joined(KeyBytes({keys::Function(first.functionKey)}), {kEsc}),
+                                  KeyBytes({keys::Function(second.functionKey)}));
+      const Bytes typed = Joined(before, KeyBytes(RandomTips(RunUntilKeysRunOut(kSeed, before).game, 6, kSeed)));
+      const RunEnd left = RunKeeping(typed);
+      ASSERT_TRUE(left.records.count(kRecordName)) << "the game was not kept";
+      const RunEnd resumed = RunKeeping({}, {left.records});
+      EXPECT_EQ(resumed.errors, "");
+      EXPECT_TRUE(resumed.firstFrame == left.frame) << "the game is not shown as it was left";
+    }
+  }
+}
+
+// A double-sided board that cannot be won is dealt again: that game, and the one after it, are
+// kept and resumed.
+TEST(KeptGame, AReDealtDoubleSidedBoardAndTheGameAfterItAreResumed) {
+  // Backs that leave too few stones able to show red (see the game start's tests): dealt again.
+  std::vector<uint16_t> impossible = {0, 0, 0};
+  for (uint16_t colour : {0, 1, 2, 3}) impossible.insert(impossible.end(), 24, colour);
+  for (uint16_t colour : {2, 3, 0, 1}) impossible.insert(impossible.end(), 24, colour);
+  const Bytes redealt = KeyBytes({keys::Function(4), keys::kLeft, keys::kReturn});
+  const Bytes after = Joined(Joined(KeyBytes({keys::Function(4)}), {kEsc}),
+                             KeyBytes({keys::Function(2), keys::kLeft, keys::kReturn}));
+  for (const Bytes& typed : {redealt, after}) {
+    SCOPED_TRACE(typed.size() == redealt.size() ? "the re-dealt game" : "the game after it");
+    StateFolder scripted;
+    scripted.scriptedRandom = impossible;
+    const RunEnd left = RunKeeping(typed, scripted);
+    ASSERT_GT(left.randomBounds, impossible.size()) << "the board was not dealt again";
+    ASSERT_TRUE(left.records.count(kRecordName)) << "the game was not kept";
+    // The re-dealt game is dealt again from the same draws; the one after it from its seed.
+    scripted.records = left.records;
+    const RunEnd resumed = RunKeeping({}, typed.size() == redealt.size() ? scripted : StateFolder{left.records});
+    EXPECT_EQ(resumed.errors, "");
+    EXPECT_TRUE(resumed.firstFrame == left.frame) << "the game is not shown as it was left";
+  }
+}
 
 TEST(KeptGame, ResumedItIsWonWithTheRestOfTheWinningKeys) {
   const Bytes menuKey = KeyBytes({keys::Function(2)});
