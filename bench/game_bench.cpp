@@ -16,7 +16,6 @@
 #include "platform/pc/key_codes.h"
 #include "platform/pc/palette.h"
 #include "platform/platform.h"
-#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void OpenScreen() {
 // A Maxi DoubleSided game start: title, both grids, corners, front and back boards.
 void MaxiDoubleSidedStart(benchmark::State& state) {
   HeadlessBackend machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   OpenScreen();
   static GameState game;
   game.DoubleSidedFlag = true;
@@ -52,7 +51,7 @@ BENCHMARK(MaxiDoubleSidedStart)->Unit(benchmark::kMillisecond);
 // One DoubleSided Maxi tip and the win test that follows it, tipping one stone to and fro.
 void TipWithWinTest(benchmark::State& state) {
   HeadlessBackend machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   OpenScreen();
   static GameState game;
   game.DoubleSidedFlag = true;
@@ -77,7 +76,7 @@ BENCHMARK(TipWithWinTest)->Unit(benchmark::kMicrosecond);
 // Refused moves through the whole play loop: key read, dispatch, beep, win test, Esc test.
 void RefusedMoveWithBeep(benchmark::State& state) {
   HeadlessBackend machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   OpenScreen();
   static GameState game;
   game.Size = BoardSize::Mini;
@@ -100,7 +99,7 @@ BENCHMARK(RefusedMoveWithBeep)->Unit(benchmark::kMillisecond);
 
 void Wipe(benchmark::State& state) {
   HeadlessBackend machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   OpenScreen();
   for (auto _ : state) {
     WipeScreen();
@@ -112,7 +111,7 @@ BENCHMARK(Wipe)->Unit(benchmark::kMicrosecond);
 // The 640 x 480 screen turned into the window's pixels (the graphics screen, then text mode).
 void ComposeWindowFrame(benchmark::State& state) {
   HeadlessBackend machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   OpenScreen();
   static GameState game;
   game.Size = BoardSize::Maxi;

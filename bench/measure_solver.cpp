@@ -18,7 +18,6 @@
 #include "rules/geometry.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/platform.h"
-#include "tests/support/installed_platform.h"
 #include "shell/keeping.h"
 #include "shell/menu.h"
 #include "solver/assignment.h"
@@ -63,7 +62,7 @@ std::string MeanAndLargest(const std::vector<double>& values, int decimals) {
 void Deal(GameState& game, const Game& kind, uint64_t seed) {
   HeadlessBackend machine;
   machine.seed = seed;
-  InstalledPlatform installedMachine(machine);
+  InstalledMachine installedMachine(machine);
   int16_t driver = kDisplayVga, mode = kModeVgaHigh;
   OpenGraphics(driver, mode);
   game.DoubleSidedFlag = kind.doubleSided;
@@ -87,13 +86,13 @@ double ResumeMilliseconds(uint64_t seed, uint8_t menuKey, std::span<const uint8_
   {
     HeadlessBackend machine;
     machine.seed = seed;
-    InstalledPlatform installed(machine);
+    InstalledMachine installed(machine);
     machine.TypeExtended(menuKey);
     for (uint8_t key : keys) machine.TypeKey(key);
-    KeepGamesBetweenRuns(seed, false);
     GameState played;
-    RunPellarune(played);
-    KeepNoGames();
+    Session session(played);
+    session.KeepGames(seed, false);
+    RunPellarune(session);
     records = machine.keptStore.records;
   }
   std::vector<double> milliseconds;
@@ -101,14 +100,14 @@ double ResumeMilliseconds(uint64_t seed, uint8_t menuKey, std::span<const uint8_
     HeadlessBackend machine;
     machine.seed = seed;
     machine.keptStore.records = records;
-    InstalledPlatform installed(machine);
+    InstalledMachine installed(machine);
     std::chrono::steady_clock::time_point resumed;
     machine.beforeKeyRead = [&resumed](uint64_t) { resumed = std::chrono::steady_clock::now(); };
     const auto begin = std::chrono::steady_clock::now();
-    KeepGamesBetweenRuns(seed, false);
     GameState played;
-    RunPellarune(played);
-    KeepNoGames();
+    Session session(played);
+    session.KeepGames(seed, false);
+    RunPellarune(session);
     if (machine.keptStore.records != records || played.FrontBoard.at(1, 1) == StoneColour::Gap) {
       std::fprintf(stderr, "resume: the kept game was not resumed\n");
       return NAN;

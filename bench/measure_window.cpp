@@ -14,7 +14,7 @@
 #include "platform/machine/compose.h"
 #include "shell/keeping.h"
 #include "shell/menu.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -364,12 +364,12 @@ void MeasureMaxiGame(const std::string& command) {
 std::string KeptRecord(uint64_t seed, const std::vector<Key>& played) {
   HeadlessBackend machine;
   machine.seed = seed;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   for (uint8_t byte : KeyBytes(played)) machine.TypeKey(byte);
-  KeepGamesBetweenRuns(seed, false);
   GameState game;
-  RunPellarune(game);
-  KeepNoGames();
+  Session session(game);
+  session.KeepGames(seed, false);
+  RunPellarune(session);
   const auto kept = machine.keptStore.records.find("kept-game-seed-" + std::to_string(seed));
   return kept == machine.keptStore.records.end() ? "" : kept->second;
 }

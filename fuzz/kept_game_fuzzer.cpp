@@ -22,7 +22,7 @@
 #include "shell/menu.h"
 #include "tests/sdl/game_script.h"
 #include "tests/support/board_invariants.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 #include "tests/support/play_watch.h"
 
 namespace {
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   HeadlessBackend machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   machine.seed = kSeed;
   machine.keptStore.records[kRecordName] = record;
   TypeTheWayOutAtTheEnd(machine);
@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string broken = BrokenPlayInvariant(played, gap, cursor);
     if (!broken.empty()) Fail(broken.c_str());
   });
-  KeepGamesBetweenRuns(kSeed, false);
-  const int code = RunPellarune(game);
-  KeepNoGames();
+  Session session(game);
+  session.KeepGames(kSeed, false);
+  const int code = RunPellarune(session);
   if (code != 0 || machine.keysExhausted) Fail("the program did not come back to the menu and quit");
   if (machine.toneSounding()) Fail("a tone was left on");
   // Resumed, the game was given up on the way out; else the record is set aside as it was.

@@ -27,7 +27,7 @@
 #include "shell/menu.h"
 #include "shell/options.h"
 #include "tests/support/board_invariants.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 #include "tests/support/play_watch.h"
 
 namespace {
@@ -52,11 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   typed.insert(typed.end(), rest.begin(), rest.end());
 
   HeadlessBackend machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   machine.seed = seed;
   for (uint8_t key : typed) machine.TypeKey(key);
   TypeTheWayOutAtTheEnd(machine);
-  if (start == FuzzStart::Demo) PlayGamesForPlayer(kFastestDemoSpeed);
 
   static GameState game;
   // Before every key read of a game: the board, its size and sides as the state says, is sound.
@@ -66,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!broken.empty()) Fail(broken.c_str(), machine.keysRead());
   });
 
-  const int code = RunPellarune(game);
-  PlayGamesForPlayer(0);
+  Settings settings;
+  if (start == FuzzStart::Demo) settings.demoKeysPerSecond = kFastestDemoSpeed;
+  Session session(game, settings);
+  const int code = RunPellarune(session);
   if (code != 0 || machine.keysExhausted) Fail("the program did not come back to the menu and quit", machine.keysRead());
   if (machine.toneSounding()) Fail("a tone was left on", machine.keysRead());
   return 0;

@@ -17,7 +17,7 @@ struct MachineOptions {
   std::optional<uint64_t> seed;   // games use seeds derived from it instead of the clock
 };
 
-// The opened machine, to be installed with UsePlatform; closed when it goes.
+// The opened machine, to be installed with an InstalledMachine; closed when it goes.
 struct CloseMachine {
   void operator()(Backend* backend) const;
 };

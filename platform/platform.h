@@ -1,7 +1,8 @@
 // The machine as the game sees it: graphics screen, text console, keyboard, speaker, timer, random.
 //
 // Every contact of the game with the machine goes through these operations. They act on the
-// backend installed with UsePlatform (the SDL2 window or the headless test machine).
+// backend installed by an InstalledMachine (the SDL2 window, the browser page or the headless
+// test machine).
 #pragma once
 
 #include <array>
@@ -13,11 +14,20 @@
 
 class Backend;
 
-// Installs the backend that every operation below acts on, until UseNoPlatform or another
-// UsePlatform. The backend must outlive its use.
-void UsePlatform(Backend& backend);
-// Uninstalls the backend: every operation below then ends the program with a message.
-void UseNoPlatform();
+// Installs `backend` for every operation below, for as long as this lives; before and after,
+// the operations act on the machine installed around it (with none, they end the program with
+// a message). Each install starts from a fresh machine: text screen shown, no graphics opened,
+// nothing claimed, nothing typed ahead. The backend must outlive it.
+class InstalledMachine {
+ public:
+  explicit InstalledMachine(Backend& backend);
+  InstalledMachine(const InstalledMachine&) = delete;
+  InstalledMachine& operator=(const InstalledMachine&) = delete;
+  ~InstalledMachine();
+
+ private:
+  Backend* outer_;
+};
 
 // Thrown by the platform to end the program at once (window closed, no graphics at a game
 // start, headless key script used up). Caught only by the program's entry.
@@ -91,11 +101,10 @@ void ReadLine();
 // Is a key byte waiting to be read? Never blocks; a press waiting is turned into its keys now.
 bool KeyPressed();
 // The next key byte from the keyboard itself (a press's keys among them), as ReadKeyCode gives
-// it with no typist installed: for a typist, to take the keys the player presses meanwhile.
+// it with no typist: for a typist, to take the keys the player presses meanwhile.
 uint8_t ReadKeyboard();
 
-// Something that types for the player (the shell's demo). While it is installed, ReadKeyCode
-// asks it first for every byte.
+// Something that types for the player (the shell's demo, or the replay of a kept game).
 class Typist {
  public:
   virtual ~Typist() = default;
@@ -104,8 +113,6 @@ class Typist {
   // ReadKeyCode.
   virtual std::optional<uint8_t> NextKeyByte() = 0;
 };
-// Installs `typist` (null: none) until the next call.
-void UseTypist(Typist* typist);
 
 // ---- Pointer: presses of a mouse button, a finger or a pen -----------------------------------
 
@@ -138,8 +145,21 @@ class PressTranslator {
   virtual ~PressTranslator() = default;
   virtual PressBytes KeysOf(const PointerPress& press) = 0;
 };
-// Installs `translator` (null: none) until the next call.
-void UsePressTranslator(PressTranslator* translator);
+
+// The run's own sources of keys beside the keyboard, on the installed machine for as long as
+// this lives (the shell's session makes one for its run): ReadKeyCode asks `typist` first for
+// every byte, and a press's keys come from `translator`. Either may be null: none.
+class RunInput {
+ public:
+  RunInput(Typist* typist, PressTranslator* translator);
+  RunInput(const RunInput&) = delete;
+  RunInput& operator=(const RunInput&) = delete;
+  ~RunInput();
+
+ private:
+  Typist* outerTypist_;
+  PressTranslator* outerTranslator_;
+};
 
 // ---- Speaker, timer, random ------------------------------------------------------------------
 

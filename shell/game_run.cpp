@@ -26,34 +26,25 @@ constexpr uint8_t kSingleSidedGridColour = palette::kYellow;
 constexpr uint8_t kDoubleSidedGridColour = palette::kWhite;
 constexpr uint8_t kBlackGrid = palette::kBlack;
 constexpr uint16_t kPauseBeforeMenuMs = 100;
-constexpr int kConfirmingReturns = 2;
 
-// The computer's play: the solver and the keys it types, made once when the demo is chosen.
-struct PlayerStandIn {
-  uint16_t keysPerSecond = 0;
-  Solver solver;
-  TypingForPlayer typing;
-  std::array<uint8_t, kMostSolutionKeys + kConfirmingReturns> keys{};
-};
-std::unique_ptr<PlayerStandIn> g_standIn;
+}  // namespace
 
-// With the demo on, types the keys that win the board about to be played, then two Returns.
-void TypeWinningKeys(const GameState& game) {
-  if (!g_standIn) return;
-  PlayerStandIn& standIn = *g_standIn;
-  if (standIn.solver.SolveStart(game) != Verdict::Won) return;  // the player plays it
-  const std::span<const uint8_t> winning = standIn.solver.keys();
-  std::copy(winning.begin(), winning.end(), standIn.keys.begin());
+void PlayerStandIn::TypeWinningKeys(const GameState& game) {
+  if (solver_.SolveStart(game) != Verdict::Won) return;  // the player plays it
+  const std::span<const uint8_t> winning = solver_.keys();
+  std::copy(winning.begin(), winning.end(), keys_.begin());
   size_t count = winning.size();
-  for (int line = 0; line < kConfirmingReturns; ++line) standIn.keys[count++] = kKeyReturn;
+  for (int line = 0; line < kConfirmingReturns; ++line) keys_[count++] = kKeyReturn;
   // Esc gives the game up while tips are left; once it is won, the Returns still come.
-  standIn.typing.Type(std::span<const uint8_t>(standIn.keys.data(), count), winning.size(), standIn.keysPerSecond);
+  typing_.Type(std::span<const uint8_t>(keys_.data(), count), winning.size(), keysPerSecond_);
 }
 
-void Play(GameState& game) {
-  TypeWinningKeys(game);
+namespace {
+
+void Play(GameState& game, PlayerStandIn* standIn) {
+  if (standIn) standIn->TypeWinningKeys(game);
   PlayLoop(game);
-  if (g_standIn) g_standIn->typing.Stop();
+  if (standIn) standIn->Stop();
 }
 
 // The Cursor starts on the cell that the generation leaves empty.
@@ -83,20 +74,13 @@ void FinishGame() {
 
 }  // namespace
 
-void PlayGamesForPlayer(uint16_t keysPerSecond) {
-  if (keysPerSecond == 0) {
-    g_standIn.reset();
-    return;
+std::unique_ptr<PlayerStandIn> MakePlayerStandIn(uint16_t keysPerSecond) {
+  try {
+    return std::make_unique<PlayerStandIn>(keysPerSecond);
+  } catch (const std::bad_alloc&) {
+    std::fputs("pellarune: not enough memory for the demo: the games are the player's\n", stderr);
+    return nullptr;
   }
-  if (!g_standIn) {
-    try {
-      g_standIn = std::make_unique<PlayerStandIn>();
-    } catch (const std::bad_alloc&) {
-      std::fputs("pellarune: not enough memory for the demo: the games are the player's\n", stderr);
-      return;
-    }
-  }
-  g_standIn->keysPerSecond = keysPerSecond;
 }
 
 int DealDoubleSidedBoard(GameState& game) {
@@ -111,29 +95,29 @@ int DealDoubleSidedBoard(GameState& game) {
   return deals;
 }
 
-void RunSingleSidedGame(GameState& game, BoardSize size) {
+void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn) {
   game.Size = size;
   BuildBoard(game, kSingleSidedGridColour);
   SetCursorStart(game);
-  Play(game);
+  Play(game, standIn);
   FinishGame();
 }
 
-void RunDoubleSidedGame(GameState& game, BoardSize size) {
+void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn) {
   game.Size = size;
   game.DoubleSidedFlag = true;
   BuildBoard(game, kDoubleSidedGridColour);
   DealDoubleSidedBoard(game);
   SetCursorStart(game);
-  Play(game);
+  Play(game, standIn);
   game.DoubleSidedFlag = false;
   FinishGame();
 }
 
-void RunGame(GameState& game, const GameKind& kind) {
+void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn) {
   if (kind.doubleSided) {
-    RunDoubleSidedGame(game, kind.size);
+    RunDoubleSidedGame(game, kind.size, standIn);
   } else {
-    RunSingleSidedGame(game, kind.size);
+    RunSingleSidedGame(game, kind.size, standIn);
   }
 }

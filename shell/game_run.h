@@ -1,23 +1,46 @@
 // The start and finish of the four games.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "rules/board.h"
 #include "shell/games.h"
+#include "shell/typing.h"
+#include "solver/solver.h"
 
-// A game whose stones show one colour, on the Mini or Maxi board.
-void RunSingleSidedGame(GameState& game, BoardSize size);
+// The computer's play for the player (--demo): the solver and the keys it types.
+class PlayerStandIn {
+ public:
+  explicit PlayerStandIn(uint16_t keysPerSecond) : keysPerSecond_(keysPerSecond) {}
+  // Types the keys that win the board about to be played, then the two Returns after the
+  // melody; a board it cannot win is the player's.
+  void TypeWinningKeys(const GameState& game);
+  // Drops what is left of the typing.
+  void Stop() { typing_.Stop(); }
+  // What types the keys: the run's typist asks it.
+  Typist& typing() { return typing_; }
+
+ private:
+  static constexpr int kConfirmingReturns = 2;
+  uint16_t keysPerSecond_;
+  Solver solver_;
+  TypingForPlayer typing_;
+  std::array<uint8_t, kMostSolutionKeys + kConfirmingReturns> keys_{};
+};
+
+// A game whose stones show one colour, on the Mini or Maxi board; with a stand-in, the computer
+// plays it.
+void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn = nullptr);
 // A game whose stones carry a second colour on their back and turn over as they tip.
-void RunDoubleSidedGame(GameState& game, BoardSize size);
-
+void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn = nullptr);
 // The game of `kind`: one of the two above with its board size.
-void RunGame(GameState& game, const GameKind& kind);
+void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn = nullptr);
 
-// From now on the computer plays every game for the player: once the board is built, the keys
-// that win it are typed at this many keys a second, then the two Returns after the melody.
-// 0 gives the games back to the player.
-void PlayGamesForPlayer(uint16_t keysPerSecond);
+// A stand-in that types `keysPerSecond` keys a second. None, with one line on standard error,
+// when there is not the memory for it: the games are the player's.
+std::unique_ptr<PlayerStandIn> MakePlayerStandIn(uint16_t keysPerSecond);
 
 // Deals a DoubleSided board until one can be won: when the counting shows that the board just
 // dealt cannot be won, both grids are generated again with the next random draws, drawn over

@@ -107,8 +107,6 @@ const HelpText& TextOf(HelpLanguage language) {
   return kHelpTexts[0];
 }
 
-HelpLanguage g_language = kHelpTexts[0].name.language;
-
 }  // namespace
 
 std::span<const HelpLanguageName> HelpLanguages() { return kLanguageNames; }
@@ -130,14 +128,12 @@ std::string HelpLanguageChoices() {
   return choices;
 }
 
-void ChooseHelpLanguage(HelpLanguage language) { g_language = language; }
-
-void ShowHelpScreen() {
+void ShowHelpScreen(HelpLanguage language) {
   SetTextBackground(palette::kBlack);
   SetTextForeground(palette::kGreen);
   WriteBoxTop(kBoxColumn, kTopRow, kLineWidth);
   uint8_t row = kFirstLineRow;
-  for (std::string_view line : TextOf(g_language).lines) {
+  for (std::string_view line : TextOf(language).lines) {
     WriteBoxLine(kBoxColumn, row++, line);
   }
   WriteBoxBottom(kBoxColumn, kBottomRow, kLineWidth);

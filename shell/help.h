@@ -24,8 +24,6 @@ std::optional<HelpLanguage> HelpLanguageOfCode(std::string_view code);
 // en (English)".
 std::string HelpLanguageChoices();
 
-// The rules that ShowHelpScreen draws from now on (German until told otherwise).
-void ChooseHelpLanguage(HelpLanguage language);
-
-// Draws the rules in the left 52 columns; the cursor ends at (77, 16).
-void ShowHelpScreen();
+// Draws the rules in the left 52 columns, in `language` (the original's German unless the run
+// was told otherwise); the cursor ends at (77, 16).
+void ShowHelpScreen(HelpLanguage language = HelpLanguage::German);

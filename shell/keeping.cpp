@@ -23,7 +23,7 @@ void Say(const std::string& line) { std::fprintf(stderr, "pellarune: %s\n", line
 
 // Records the games as they are played, and plays a kept one again: the first through the play
 // loop's observer, the second as the typist of the menu's and the play loop's keys.
-class Keeper final : public PlayObserver, public Typist {
+class Keeper final : public GameKeeper, public PlayObserver {
  public:
   explicit Keeper(std::optional<uint64_t> runSeed) : runSeed_(runSeed) {}
 
@@ -37,13 +37,11 @@ class Keeper final : public PlayObserver, public Typist {
     if (!kept_ && !problem.empty()) SetAside(problem);
   }
 
-  bool HasKeptGame() const { return kept_.has_value(); }
-
-  void BeginReplay() {
+  void ResumeKeptGame() override {
+    if (!kept_) return;
     PlayUnseen(true);
     DealAgain(kept_->deal);
     replaying_ = true;
-    UseTypist(this);
   }
 
   void BeforeKey(const GameState& game, const CellPosition&, const CellPosition&) override {
@@ -151,10 +149,7 @@ class Keeper final : public PlayObserver, public Typist {
     PlayUnseen(false);
   }
 
-  void EndReplay() {
-    UseTypist(nullptr);
-    replaying_ = false;
-  }
+  void EndReplay() { replaying_ = false; }
 
   void SetAside(const std::string& problem) {
     std::string why;
@@ -189,34 +184,25 @@ class Keeper final : public PlayObserver, public Typist {
   ObservedPlay observed_{*this};
 };
 
-std::unique_ptr<Keeper> g_keeper;
-
 }  // namespace
 
-void KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew) {
-  g_keeper.reset();
+std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew) {
   std::string why;
   if (!ClaimKeptRecord(RecordName(runSeed), why)) {
     Say("games are not kept: " + why);
-    return;
+    return nullptr;
   }
   if (startAnew) DiscardKeptRecord();
-  g_keeper = std::make_unique<Keeper>(runSeed);
-  g_keeper->Load();
+  auto keeper = std::make_unique<Keeper>(runSeed);
+  keeper->Load();
+  return keeper;
 }
 
 void DiscardKeptGame(std::optional<uint64_t> runSeed) {
-  g_keeper.reset();
   std::string why;
   if (ClaimKeptRecord(RecordName(runSeed), why)) {
     DiscardKeptRecord();
   } else {
     Say("the kept game is not discarded: " + why);
   }
-}
-
-void KeepNoGames() { g_keeper.reset(); }
-
-void ResumeKeptGame() {
-  if (g_keeper && g_keeper->HasKeptGame()) g_keeper->BeginReplay();
 }

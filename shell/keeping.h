@@ -4,24 +4,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-// From now on the games of this run are kept: each game's deal and every key its play loop
-// reads are recorded as they come, under the record of the runs with `runSeed` (the run's
-// --seed, or none), and the record is dropped once the game is won or given up. A game kept by
-// an earlier such run is resumed by RunPellarune; with `startAnew` it is discarded instead.
-// When games cannot be kept (no place for them, another program running has them), or a kept
-// game cannot be resumed (it is then set aside), one line on standard error says so, and the
-// program plays as if nothing were kept.
-void KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew);
+#include "platform/platform.h"
+
+// Keeps the games of a run between runs, and resumes the one an earlier run left.
+class GameKeeper : public Typist {
+ public:
+  // Called by the program's start before anything is drawn: if a game is kept, from now on the
+  // machine plays unseen, the menu's key for that game and its keys are typed (this is the
+  // run's typist), and once the last of them is read the game is shown and goes on with the
+  // player's keys. A kept game that turns out not to be the one dealt again (another version's
+  // deal), or whose keys would end it, is wound up unseen and set aside: the menu is shown, as
+  // at any start.
+  virtual void ResumeKeptGame() = 0;
+};
+
+// From now on, while the keeper lives, the games of this run are kept: each game's deal and
+// every key its play loop reads are recorded as they come, under the record of the runs with
+// `runSeed` (the run's --seed, or none), and the record is dropped once the game is won or
+// given up. A game kept by an earlier such run is read, to be resumed; with `startAnew` it is
+// discarded instead. When games cannot be kept (no place for them, another program running has
+// them), one line on standard error says so and there is no keeper; when a kept game cannot be
+// resumed, it is set aside with one line, and the keeper keeps the games from now on.
+std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew);
 // Discards the game kept by the runs with `runSeed`, if any, and keeps nothing.
 void DiscardKeptGame(std::optional<uint64_t> runSeed);
-// Keeps no games from now on (and forgets a kept game not yet resumed).
-void KeepNoGames();
-
-// Called by the program's start before anything is drawn: if a game is kept, from now on the
-// machine plays unseen, the menu's key for that game and its keys are typed, and once the last
-// of them is read the game is shown and goes on with the player's keys. A kept game that turns
-// out not to be the one dealt again (another version's deal), or whose keys would end it, is
-// wound up unseen and set aside: the menu is shown, as at any start.
-void ResumeKeptGame();

@@ -14,6 +14,7 @@
 #include "shell/menu.h"
 #include "shell/options.h"
 #include "shell/quoted.h"
+#include "shell/session.h"
 
 namespace {
 constexpr int kExitNoWindow = 1;
@@ -71,17 +72,16 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "pellarune: cannot open a window (%s): %s\n", DisplaysTried().c_str(), error.c_str());
     return kExitNoWindow;
   }
-  UsePlatform(*machine);
+  const InstalledMachine installed(*machine);
+  static GameState game;
+  Session session(game, Settings{.helpLanguage = line.helpLanguage, .demoKeysPerSecond = line.demoKeysPerSecond});
   if (line.demoKeysPerSecond) {
     // The demo's games are not the player's: nothing is kept or resumed.
     if (line.startAnew) DiscardKeptGame(line.window.seed);
-    PlayGamesForPlayer(*line.demoKeysPerSecond);
   } else {
-    KeepGamesBetweenRuns(line.window.seed, line.startAnew);
+    session.KeepGames(line.window.seed, line.startAnew);
   }
-  ChooseHelpLanguage(line.helpLanguage);
-  static GameState game;
-  return RunPellarune(game);
+  return RunPellarune(session);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cstdio>
-#include <string>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "platform/pc/key_codes.h"
@@ -13,8 +13,6 @@
 #include "shell/game_run.h"
 #include "shell/games.h"
 #include "shell/help.h"
-#include "shell/keeping.h"
-#include "shell/press_typing.h"
 #include "shell/text_box.h"
 
 namespace {
@@ -86,15 +84,15 @@ void StartUp() {
   ShowMenuScreen(kMenuBoxBackground, kMenuBoxForeground);
 }
 
-void RunMenuLoop(GameState& game) {
+void RunMenuLoop(Session& session) {
   // The last key code read, 0 to 255.
   uint16_t MenuKey = 0;
   do {
     MenuKey = ReadKeyCode();
     if (MenuKey == kKeyHelp) {
-      ShowHelpScreen();
+      ShowHelpScreen(session.settings().helpLanguage);
     } else if (const MenuGame* chosen = MenuGameOfKey(static_cast<uint8_t>(MenuKey))) {
-      RunGame(game, chosen->kind);
+      RunGame(session.game(), chosen->kind, session.standIn());
     }
   } while (MenuKey != kKeyQuit);
 }
@@ -149,17 +147,22 @@ std::optional<uint8_t> MenuKeyAt(int column, int row) {
   return kEntries[static_cast<size_t>(entry)].key;
 }
 
-int RunPellarune(GameState& game) {
-  game.DoubleSidedFlag = false;
-  const PressTyping presses(game);
+int RunPellarune(Session& session) {
+  session.game().DoubleSidedFlag = false;
+  const RunInput input(&session, &session.presses());
   try {
-    ResumeKeptGame();
+    if (GameKeeper* keeper = session.keeper()) keeper->ResumeKeptGame();
     StartUp();
-    RunMenuLoop(game);
+    RunMenuLoop(session);
     Exit();
     return 0;
   } catch (const ProgramExit& exit) {
     ToneOff();
     return exit.code;
   }
+}
+
+int RunPellarune(GameState& game) {
+  Session session(game);
+  return RunPellarune(session);
 }

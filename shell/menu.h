@@ -6,6 +6,7 @@
 
 #include "platform/pc/palette.h"
 #include "rules/board.h"
+#include "shell/session.h"
 
 // The colours every caller draws the menu box in: white on blue.
 constexpr uint8_t kMenuBoxBackground = palette::kBlue;
@@ -23,6 +24,9 @@ std::optional<uint8_t> MenuKeyAt(int column, int row);
 // leaves the cursor at (77, 16).
 void ShowMenuScreen(uint8_t boxBackground, uint8_t boxForeground);
 
-// The whole program on the installed platform: start-up, menu loop until F8, exit. Returns
-// the exit code: 0 after F8 or a closed window, 1 when a game found no graphics screen.
+// The whole program on the installed platform: start-up, menu loop until F8, exit, with the
+// session's settings and parts. Returns the exit code: 0 after F8 or a closed window, 1 when a
+// game found no graphics screen.
+int RunPellarune(Session& session);
+// The same with a session of its own: nothing kept, no demo, the original's settings.
 int RunPellarune(GameState& game);

@@ -100,9 +100,7 @@ PressBytes PlayPressKeys(const GameState& game, const CellPosition& gap, const C
   return keys;
 }
 
-PressTyping::PressTyping(const GameState& game) : game_(game) { UsePressTranslator(this); }
-
-PressTyping::~PressTyping() { UsePressTranslator(nullptr); }
+PressTyping::PressTyping(const GameState& game) : game_(game) {}
 
 void PressTyping::BeforeKey(const GameState&, const CellPosition& gap, const CellPosition& cursor) {
   gap_ = gap;

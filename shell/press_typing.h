@@ -14,8 +14,8 @@
 // another neighbour), then Return. Anywhere else nothing.
 PressBytes PlayPressKeys(const GameState& game, const CellPosition& gap, const CellPosition& cursor, int x, int y);
 
-// Turns presses into keys while it lives (RunPellarune keeps one for the whole run), each when
-// its turn to be read comes, from the state at that moment; it follows every play loop to know
+// Turns presses into keys as the run's press translator (the session keeps one for the whole
+// run), each when its turn to be read comes, from the state at that moment; it follows every play loop to know
 // where the Gap and the Cursor stand.
 // - The text screen (the menu, with the help beside it or not): a press on an entry's line
 //   gives its function key; elsewhere nothing. The help screen is left, as with keys, only by
@@ -27,7 +27,6 @@ class PressTyping final : public PressTranslator, private PlayObserver {
   explicit PressTyping(const GameState& game);
   PressTyping(const PressTyping&) = delete;
   PressTyping& operator=(const PressTyping&) = delete;
-  ~PressTyping() override;
 
   PressBytes KeysOf(const PointerPress& press) override;
 

@@ -35,13 +35,11 @@ void TypingForPlayer::Type(std::span<const uint8_t> keys, size_t escapable, uint
   startMicros_ = ClockMicros();
   presses_ = 0;
   scanCodeNext_ = false;
-  UseTypist(this);
 }
 
 void TypingForPlayer::Stop() {
   keys_ = {};
   next_ = 0;
-  UseTypist(nullptr);
 }
 
 std::optional<uint8_t> TypingForPlayer::NextKeyByte() {

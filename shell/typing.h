@@ -13,9 +13,8 @@ class TypingForPlayer final : public Typist {
   TypingForPlayer() = default;
   TypingForPlayer(const TypingForPlayer&) = delete;
   TypingForPlayer& operator=(const TypingForPlayer&) = delete;
-  ~TypingForPlayer() override { Stop(); }
 
-  // From now on ReadKeyCode gives these bytes (which must stay unchanged until they are used up
+  // From now on, where this is the run's typist, ReadKeyCode gives these bytes (which must stay unchanged until they are used up
   // or stopped), key press k (from 1; an extended key's 0 and scan code together) due k /
   // keysPerSecond seconds after this call: the typing waits, as WaitMilliseconds does, until a
   // key is due, and where the game took longer to show the keys before, the next comes at once.

@@ -106,22 +106,25 @@ Picture DrawBoard(int sides) {
   // the cells' outlines drawn in white (the board is a triangle, so nothing lies between
   // that is not the board).
   HeadlessBackend shape;
-  UsePlatform(shape);
-  for (const IconCell& cell : cells) DrawOutline(cell, palette::kWhite);
-  const Screen outlines = shape.screen();
+  {
+    const InstalledMachine installed(shape);
+    for (const IconCell& cell : cells) DrawOutline(cell, palette::kWhite);
+  }
+  const Screen& outlines = shape.screen();
 
   // The board as the game draws it: stones on black, the cursor's white outline on the gap.
   HeadlessBackend machine;
-  UsePlatform(machine);
-  for (const IconCell& cell : cells) {
-    const StoneColour colour = ColourOfCell(cell, sides);
-    if (colour != StoneColour::Gap) DrawStone(cell, ScreenColourOf(colour));
-  }
-  for (const IconCell& cell : cells) {
-    if (ColourOfCell(cell, sides) == StoneColour::Gap) DrawOutline(cell, palette::kWhite);
+  {
+    const InstalledMachine installed(machine);
+    for (const IconCell& cell : cells) {
+      const StoneColour colour = ColourOfCell(cell, sides);
+      if (colour != StoneColour::Gap) DrawStone(cell, ScreenColourOf(colour));
+    }
+    for (const IconCell& cell : cells) {
+      if (ColourOfCell(cell, sides) == StoneColour::Gap) DrawOutline(cell, palette::kWhite);
+    }
   }
   const Screen& screen = machine.screen();
-  UseNoPlatform();
 
   const BoardGeometry& maxi = GeometryOf(BoardSize::Maxi);
   const int left = kBoardLeft;

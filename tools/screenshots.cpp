@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   for (const Shot& shot : shots) {
     HeadlessBackend machine;
     machine.seed = kSeed;
-    UsePlatform(machine);
+    const InstalledMachine installed(machine);
     for (const auto& key : shot.keys) {
       if (key.size() == 2) {
         machine.TypeExtended(key[1]);

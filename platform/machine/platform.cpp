@@ -16,18 +16,20 @@
 
 namespace {
 
-Backend* g_backend = nullptr;
-
-Typist* g_typist = nullptr;
-PressTranslator* g_translator = nullptr;
-bool g_graphicsOpen = false;
-bool g_unseen = false;
-KeptStore* g_claimedStore = nullptr;  // the store whose record this run claimed
-
-// Key bytes taken from the keyboard buffer before they are read: the keys of a press, or a key
-// byte that KeyPressed took to see past the presses before it.
-PressBytes g_ahead;
-uint8_t g_aheadNext = 0;
+// The installed machine and what the platform keeps of it, fresh at each install.
+struct Installed {
+  Backend* backend = nullptr;
+  Typist* typist = nullptr;
+  PressTranslator* translator = nullptr;
+  bool graphicsOpen = false;
+  bool unseen = false;
+  KeptStore* claimedStore = nullptr;  // the store whose record this run claimed
+  // Key bytes taken from the keyboard buffer before they are read: the keys of a press, or a
+  // key byte that KeyPressed took to see past the presses before it.
+  PressBytes ahead;
+  uint8_t aheadNext = 0;
+};
+Installed g_installed;
 
 constexpr uint16_t kDefaultTextSize = 1;
 constexpr uint16_t kLowestTone = 18;  // the speaker cannot sound this low
@@ -40,48 +42,39 @@ constexpr std::string_view kNoGraphicsMessage = "Grafik-Fehler: kein 640x480-Bil
 
 // The installed backend; with none, nothing sensible can happen: the program ends loudly.
 Backend& Machine() {
-  if (!g_backend) {
+  if (!g_installed.backend) {
     std::fprintf(stderr, "pellarune: a platform operation with no backend installed\n");
     std::abort();
   }
-  return *g_backend;
+  return *g_installed.backend;
 }
 Screen& TheScreen() { return Machine().screen(); }
 
 // The screen changed inside `area`, or its mode switched: shown unless play is unseen.
 void Changed(const ScreenArea& area) {
-  if (!g_unseen) Machine().ScreenChanged(area);
+  if (!g_installed.unseen) Machine().ScreenChanged(area);
 }
 void Switched() {
-  if (!g_unseen) Machine().ModeChanged();
+  if (!g_installed.unseen) Machine().ModeChanged();
 }
 
 TextCell& CellAt(Screen& screen, int column, int row) {
   return screen.cells[(row - 1) * kTextColumns + (column - 1)];
 }
 
-// Everything the platform keeps of the machine it last used, back as at program start.
-void ForgetMachine() {
-  g_backend = nullptr;
-  g_typist = nullptr;
-  g_translator = nullptr;
-  g_graphicsOpen = false;
-  g_ahead = {};
-  g_aheadNext = 0;
-  g_unseen = false;
-  g_claimedStore = nullptr;
-}
-
 }  // namespace
 
-void UsePlatform(Backend& backend) {
-  ForgetMachine();
-  g_backend = &backend;
+InstalledMachine::InstalledMachine(Backend& backend) : outer_(g_installed.backend) {
+  g_installed = Installed{};
+  g_installed.backend = &backend;
+}
+
+InstalledMachine::~InstalledMachine() {
+  g_installed = Installed{};
+  g_installed.backend = outer_;
 }
 
 void CloseMachine::operator()(Backend* backend) const { delete backend; }
-
-void UseNoPlatform() { ForgetMachine(); }
 
 uint16_t Backend::DrawRandom(uint16_t n) {
   return UniformBelow(random_, n);
@@ -96,13 +89,13 @@ int16_t RegisterDisplayDriver() { return Machine().DisplayUsable() ? 0 : -1; }
 int16_t RegisterTriplexFont() { return Machine().FontUsable() ? kTriplexFont : -1; }
 
 void OpenGraphics(int16_t& driver, int16_t& mode) {
-  g_graphicsOpen = driver == kDisplayVga && mode == kModeVgaHigh && Machine().OpenGraphicsScreen();
-  if (g_graphicsOpen) EnterGraphicsMode();
+  g_installed.graphicsOpen = driver == kDisplayVga && mode == kModeVgaHigh && Machine().OpenGraphicsScreen();
+  if (g_installed.graphicsOpen) EnterGraphicsMode();
 }
 
 void EnterGraphicsMode() {
   Screen& screen = TheScreen();
-  if (!g_graphicsOpen) {
+  if (!g_installed.graphicsOpen) {
     // No graphics screen to play on: say so on the text screen and end the program.
     MoveTextCursor(1, 1);
     WriteText(kNoGraphicsMessage);
@@ -208,18 +201,18 @@ void WriteText(std::string_view cp437) {
 
 namespace {
 
-bool KeysAhead() { return g_aheadNext < g_ahead.count; }
+bool KeysAhead() { return g_installed.aheadNext < g_installed.ahead.count; }
 
 // Takes the oldest input from the keyboard buffer, waiting for one: a key byte is kept ahead as
 // it is, a press turned into its keys (none without a translator).
 void TakeInput() {
   const Input input = Machine().NextInput();
-  g_ahead = {};
-  g_aheadNext = 0;
+  g_installed.ahead = {};
+  g_installed.aheadNext = 0;
   if (!input.press) {
-    g_ahead.Add(input.byte);
-  } else if (g_translator) {
-    g_ahead = g_translator->KeysOf(*input.press);
+    g_installed.ahead.Add(input.byte);
+  } else if (g_installed.translator) {
+    g_installed.ahead = g_installed.translator->KeysOf(*input.press);
   }
 }
 
@@ -232,19 +225,27 @@ bool KeyPressed() {
 
 uint8_t ReadKeyboard() {
   while (!KeysAhead()) TakeInput();
-  return g_ahead.bytes[g_aheadNext++];
+  return g_installed.ahead.bytes[g_installed.aheadNext++];
 }
 
-void UsePressTranslator(PressTranslator* translator) { g_translator = translator; }
+RunInput::RunInput(Typist* typist, PressTranslator* translator)
+    : outerTypist_(g_installed.typist), outerTranslator_(g_installed.translator) {
+  g_installed.typist = typist;
+  g_installed.translator = translator;
+}
+
+RunInput::~RunInput() {
+  g_installed.typist = outerTypist_;
+  g_installed.translator = outerTranslator_;
+}
 
 uint8_t ReadKeyCode() {
-  if (g_typist) {
-    if (const std::optional<uint8_t> typed = g_typist->NextKeyByte()) return *typed;
+  if (g_installed.typist) {
+    if (const std::optional<uint8_t> typed = g_installed.typist->NextKeyByte()) return *typed;
   }
   return ReadKeyboard();
 }
 
-void UseTypist(Typist* typist) { g_typist = typist; }
 
 void ReadLine() {
   for (;;) {
@@ -260,16 +261,16 @@ void ReadLine() {
 // ---- Speaker, timer, random ----------------------------------------------------------------
 
 void ToneOn(uint16_t hertz) {
-  if (hertz <= kLowestTone || g_unseen) return;
+  if (hertz <= kLowestTone || g_installed.unseen) return;
   Machine().Tone(hertz);
 }
 
 void ToneOff() {
-  if (!g_unseen) Machine().Tone(0);
+  if (!g_installed.unseen) Machine().Tone(0);
 }
 
 void WaitMilliseconds(uint16_t milliseconds) {
-  if (milliseconds == 0 || g_unseen) return;
+  if (milliseconds == 0 || g_installed.unseen) return;
   Machine().Wait(milliseconds);
 }
 
@@ -288,8 +289,8 @@ void NumberDealsAfter(const DealtGame& game) { Machine().Seeds().NumberAfter(gam
 // ---- Unseen play ---------------------------------------------------------------------------
 
 void PlayUnseen(bool unseen) {
-  const bool ending = g_unseen && !unseen;
-  g_unseen = unseen;
+  const bool ending = g_installed.unseen && !unseen;
+  g_installed.unseen = unseen;
   if (ending) Machine().ModeChanged();  // shows the whole screen at once
 }
 
@@ -302,27 +303,27 @@ bool ClaimKeptRecord(std::string_view name, std::string& why) {
     return false;
   }
   if (!store->Claim(name, why)) return false;
-  g_claimedStore = store;
+  g_installed.claimedStore = store;
   return true;
 }
 
 bool ReadKeptRecord(std::optional<std::string>& bytes, size_t most, std::string& why) {
   bytes.reset();
-  return !g_claimedStore || g_claimedStore->Read(bytes, most, why);
+  return !g_installed.claimedStore || g_installed.claimedStore->Read(bytes, most, why);
 }
 
 bool WriteKeptRecord(std::string_view bytes, std::string& why) {
-  return !g_claimedStore || g_claimedStore->Write(bytes, why);
+  return !g_installed.claimedStore || g_installed.claimedStore->Write(bytes, why);
 }
 
 bool AppendKeptRecord(std::string_view bytes, std::string& why) {
-  return !g_claimedStore || g_claimedStore->Append(bytes, why);
+  return !g_installed.claimedStore || g_installed.claimedStore->Append(bytes, why);
 }
 
 void DiscardKeptRecord() {
-  if (g_claimedStore) g_claimedStore->Discard();
+  if (g_installed.claimedStore) g_installed.claimedStore->Discard();
 }
 
 std::string SetKeptRecordAside(std::string& why) {
-  return g_claimedStore ? g_claimedStore->SetAside(why) : std::string();
+  return g_installed.claimedStore ? g_installed.claimedStore->SetAside(why) : std::string();
 }

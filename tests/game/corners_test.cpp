@@ -6,7 +6,7 @@
 #include "game/corners.h"
 #include "rules/geometry.h"
 #include "tests/support/headless_fixture.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST(CornersSeeding, LaterDrawsFollowTheClockSeed) {
   const auto drawsAfterCorners = [](uint64_t clock) {
     HeadlessBackend machine;
     machine.seed = clock;
-    InstalledPlatform installed(machine);
+    InstalledMachine installed(machine);
     GameState game;
     game.Size = BoardSize::Mini;
     ChooseCorners(game);

@@ -13,16 +13,17 @@ using OutOfMemoryTest = HeadlessTest;
 TEST_F(OutOfMemoryTest, TheDemoIsLeftOffWithOneLine) {
   testing::internal::CaptureStderr();
   counting_allocator::refusing = true;
-  PlayGamesForPlayer(30);
+  Settings demo;
+  demo.demoKeysPerSecond = 30;
+  Session session(game, demo);
   counting_allocator::refusing = false;
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "pellarune: not enough memory for the demo: the games are the player's\n");
   machine.TypeExtended(60);  // F2
   machine.TypeKey(27);       // Esc
-  EXPECT_EQ(RunPellarune(game), 0);
+  EXPECT_EQ(RunPellarune(session), 0);
   EXPECT_TRUE(machine.keysExhausted) << "the player's Esc did not end a game of the player's";
   EXPECT_EQ(machine.keysRead(), 3u);
-  PlayGamesForPlayer(0);
 }
 
 }  // namespace

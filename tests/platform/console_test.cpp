@@ -6,7 +6,7 @@
 
 #include "platform/machine/random.h"
 #include "tests/support/headless_fixture.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST_F(ConsoleTest, RandomNumbersAreUniformAndASeedReplaysThem) {
 
   HeadlessBackend replay;
   replay.seed = 42;
-  InstalledPlatform installedReplay(replay);
+  InstalledMachine installedReplay(replay);
   SeedRandomFromClock();
   std::vector<uint16_t> again;
   for (int i = 0; i < 100; ++i) again.push_back(RandomBelow(4));
@@ -146,7 +146,7 @@ TEST_F(ConsoleTest, ScriptedRandomValuesComeFirstTakenModuloTheBound) {
 TEST(NoPlatform, AnOperationAfterTheMachineHasGoneEndsTheProgramWithAMessage) {
   {
     HeadlessBackend machine;
-    InstalledPlatform installed(machine);
+    InstalledMachine installed(machine);
     WriteText("x");
   }
   EXPECT_DEATH(WriteText("x"), "no backend installed");

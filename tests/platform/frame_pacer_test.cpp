@@ -7,7 +7,7 @@
 
 #include "platform/hosts/headless/headless.h"
 #include "platform/machine/frame_pacer.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 #include "tests/support/random_drawing.h"
 
 namespace {
@@ -200,7 +200,7 @@ TEST(FramePacedDisplay, AfterAnyDrawingShowsExactlyTheWholeFrame) {
   constexpr int kFrames = 400;
   g_now = kStart;
   PacedMachine machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   RandomDrawing drawing(11);
   drawing.Start();
   std::mt19937 random(5);

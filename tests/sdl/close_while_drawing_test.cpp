@@ -17,7 +17,6 @@
 #include "shell/menu.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
-#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ CountingMachine DrawTheBoardHeadless(uint64_t captureAt) {
   machine.seed = kSeed;
   machine.captureAt = captureAt;
   machine.TypeExtended(kScanF2);
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   GameState game;
   RunPellarune(game);
   return machine;
@@ -105,7 +104,7 @@ TEST(WindowClosedInProcess, WhileTheBoardIsDrawnTheProgramEndsWithCode0AndTheSpe
   std::string error;
   ASSERT_TRUE(machine->Open(options, error)) << error;
   machine->closeAt = boardChanges / 2;
-  std::optional<InstalledPlatform> installed(std::in_place, *machine);
+  std::optional<InstalledMachine> installed(std::in_place, *machine);
   PressF2();
   GameState game;
   EXPECT_EQ(RunPellarune(game), 0);

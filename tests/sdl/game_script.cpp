@@ -12,7 +12,6 @@
 #include "platform/platform.h"
 #include "solver/solver.h"
 #include "shell/menu.h"
-#include "tests/support/installed_platform.h"
 
 std::vector<std::string> KeyNames(const std::vector<Key>& presses) {
   std::vector<std::string> names;
@@ -31,13 +30,14 @@ std::vector<Key> Joined(std::vector<Key> first, const std::vector<Key>& more) {
   return first;
 }
 
-HeadlessEnd RunUntilKeysRunOut(uint64_t seed, const std::vector<uint8_t>& typed) {
+HeadlessEnd RunUntilKeysRunOut(uint64_t seed, const std::vector<uint8_t>& typed, const Settings& settings) {
   HeadlessBackend machine;
   machine.seed = seed;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   for (uint8_t byte : typed) machine.TypeKey(byte);
   HeadlessEnd end;
-  RunPellarune(end.game);
+  Session session(end.game, settings);
+  RunPellarune(session);
   for (bool cursor : {false, true}) {
     std::vector<uint32_t> frame(kFramePixels);
     ComposeFrame(machine.screen(), cursor, PixelOrder::Argb, frame.data());

@@ -11,6 +11,7 @@
 
 #include "rules/board.h"
 #include "platform/hosts/headless/headless.h"
+#include "shell/session.h"
 
 // One key press: its xdotool name and the bytes the game reads from it (one, or the 0 and the
 // scan code of an extended key). Constants of it need no start-up code.
@@ -49,7 +50,7 @@ struct HeadlessEnd {
   std::vector<ToneRecord> tones;
   uint64_t keysRead = 0;
 };
-HeadlessEnd RunUntilKeysRunOut(uint64_t seed, const std::vector<uint8_t>& typed);
+HeadlessEnd RunUntilKeysRunOut(uint64_t seed, const std::vector<uint8_t>& typed, const Settings& settings = {});
 
 // Arrow and Return presses that win the game whose play is about to begin in `start` (the
 // Gap and the Cursor on the start cell): the solver's, none refused, the last one completing

@@ -8,7 +8,6 @@
 #include "platform/hosts/sdl/sdl_backend.h"
 #include "platform/platform.h"
 #include "tests/sdl/x_display.h"
-#include "tests/support/installed_platform.h"
 #include "tests/support/random_drawing.h"
 
 namespace {
@@ -58,7 +57,7 @@ TEST_P(PresentTest, RandomDrawingShownByRectanglesIsTheWholeFrame) {
                               std::to_string(test.resized->second)},
                              DisplayEnvironment(display_.Name())));
   }
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   RandomDrawing drawing(7);
   drawing.Start();
   std::mt19937 random(9);

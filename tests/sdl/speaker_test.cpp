@@ -21,7 +21,6 @@
 #include "tests/sdl/x_display.h"
 
 #include "tests/support/square_wave.h"
-#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ class SpeakerTest : public ::testing::Test {
       std::string error;
       EXPECT_TRUE(static_cast<SdlBackend&>(*machine).Open(options, error)) << error;
       {
-        InstalledPlatform installed(*machine);
+        InstalledMachine installed(*machine);
         cue();
         AwaitSound();
       }
@@ -268,7 +267,7 @@ TEST(SpeakerMuted, OpensNoDeviceAndStaysSilent) {
   auto machine = OpenMachine(options, error);
   ASSERT_TRUE(machine) << error;
   {
-    InstalledPlatform installed(*machine);
+    InstalledMachine installed(*machine);
     Beep();
   }
   machine.reset();

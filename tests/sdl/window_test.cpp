@@ -16,7 +16,6 @@
 #include "shell/menu.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
-#include "tests/support/installed_platform.h"
 #include "tools/icons.h"
 
 namespace {
@@ -31,7 +30,7 @@ using Frame = std::vector<uint32_t>;
 // The frames the headless machine shows after `draw`, with the cursor off and on.
 std::vector<Frame> ExpectedFrames(const std::function<void()>& draw) {
   HeadlessBackend machine;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   draw();
   std::vector<Frame> frames;
   for (bool cursor : {false, true}) {
@@ -47,7 +46,7 @@ std::vector<Frame> ExpectedFrames(const std::function<void()>& draw) {
 std::vector<std::vector<Frame>> FramesAtKeyReads(uint64_t seed, const std::vector<uint8_t>& typed) {
   HeadlessBackend machine;
   machine.seed = seed;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   for (uint8_t byte : typed) machine.TypeKey(byte);
   std::vector<std::vector<Frame>> frames;
   machine.beforeKeyRead = [&](uint64_t) {

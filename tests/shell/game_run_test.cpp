@@ -16,7 +16,7 @@
 #include "tests/support/play_watch.h"
 #include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_F(GameRunTest, EscAtTheFirstKeyWipesReturnsToTextModeAndRedrawsTheMenuAfter
   for (const MenuGame& g : kGames) {
     SCOPED_TRACE(g.name);
     HeadlessBackend fresh;
-    InstalledPlatform installedFresh(fresh);
+    InstalledMachine installedFresh(fresh);
     machine.onWait = nullptr;
     fresh.TypeExtended(g.scanCode);
     fresh.TypeKey(kEsc);
@@ -115,7 +115,7 @@ TEST_F(GameRunTest, AWonGamePlaysTheMelodyAndReturnsOnlyAfterTwoReturns) {
   for (const MenuGame& g : kGames) {
     SCOPED_TRACE(g.name);
     HeadlessBackend fresh;
-    InstalledPlatform installedFresh(fresh);
+    InstalledMachine installedFresh(fresh);
     fresh.TypeExtended(g.scanCode);
     fresh.TypeCharacters("x");  // the first key of play finds the board won
     fresh.TypeCharacters("ab\r");  // typed during the melody: the first line
@@ -184,7 +184,7 @@ struct Deal {
 Deal DealOn(const std::vector<uint16_t>& draws) {
   HeadlessBackend machine;
   machine.scriptedRandom = draws;
-  InstalledPlatform installedMachine(machine);
+  InstalledMachine installedMachine(machine);
   Deal deal;
   setup::StartGame(deal.game, BoardSize::Mini, false);  // corners and fronts
   deal.game.DoubleSidedFlag = true;
@@ -210,7 +210,7 @@ TEST_F(GameRunTest, ABoardThatCannotBeWonIsDealtAgainAndTheNextKept) {
   // The draws alone, as the first deal makes them, and the deal that follows.
   HeadlessBackend reference;
   reference.scriptedRandom = ScriptedDeal(kImpossibleBacks);
-  InstalledPlatform installedReference(reference);
+  InstalledMachine installedReference(reference);
   GameState first;
   setup::StartGame(first, BoardSize::Mini, true);
   ASSERT_FALSE(CanBeWon(first));
@@ -234,7 +234,7 @@ TEST_F(GameRunTest, ABoardThatCanBeWonIsKeptDrawForDraw) {
   const std::array<uint16_t, 4> sameBacks = {0, 1, 2, 3};  // every stone one colour on both sides
   HeadlessBackend reference;
   reference.scriptedRandom = ScriptedDeal(sameBacks);
-  InstalledPlatform installedReference(reference);
+  InstalledMachine installedReference(reference);
   GameState once;
   setup::StartGame(once, BoardSize::Mini, true);
 
@@ -248,13 +248,15 @@ TEST_F(GameRunTest, ABoardThatCanBeWonIsKeptDrawForDraw) {
 // the melody, and the menu is back; Esc from the player gives the game up.
 TEST_F(GameRunTest, TheDemoWinsEveryGameAndReturnsToTheMenu) {
   constexpr uint16_t kKeysPerSecond = 1000;
-  PlayGamesForPlayer(kKeysPerSecond);
+  Settings demo;
+  demo.demoKeysPerSecond = kKeysPerSecond;
   for (const MenuGame& g : kGames) {
     SCOPED_TRACE(g.name);
     HeadlessBackend fresh;
-    InstalledPlatform installedFresh(fresh);
+    InstalledMachine installedFresh(fresh);
     fresh.TypeExtended(g.scanCode);
-    EXPECT_EQ(RunPellarune(game), 0);
+    Session session(game, demo);
+    EXPECT_EQ(RunPellarune(session), 0);
     EXPECT_TRUE(fresh.keysExhausted) << "the menu asks for the player's next key";
     EXPECT_EQ(fresh.keysRead(), 2u) << "only the menu key came from the player";
     std::vector<uint16_t> pitches;
@@ -263,15 +265,15 @@ TEST_F(GameRunTest, TheDemoWinsEveryGameAndReturnsToTheMenu) {
     EXPECT_EQ(fresh.screen().mode, DisplayMode::Text);
     EXPECT_GT(fresh.nowMs(), 2200u + 100u) << "the keys took their time";
   }
-  PlayGamesForPlayer(0);
 }
 
 TEST_F(GameRunTest, EscGivesTheDemoGameUp) {
-  PlayGamesForPlayer(30);
+  Settings demo;
+  demo.demoKeysPerSecond = 30;
+  Session session(game, demo);
   machine.TypeExtended(60);  // F2
   machine.TypeKey(kEsc);
-  EXPECT_EQ(RunPellarune(game), 0);
-  PlayGamesForPlayer(0);
+  EXPECT_EQ(RunPellarune(session), 0);
   EXPECT_TRUE(machine.tones().empty()) << "given up: no melody";
   EXPECT_EQ(machine.screen().mode, DisplayMode::Text);
   EXPECT_EQ(machine.nowMs(), 33u + 100u) << "one pause before the first key, then the pause before the menu";
@@ -284,11 +286,13 @@ TEST_F(GameRunTest, TheDemoKeepsItsPaceWhereTheBoardTakesTimeToDraw) {
   constexpr uint64_t kMicrosPerLine = 40;
   machine.seed = 3;
   const size_t presses = WinningKeys(RunUntilKeysRunOut(machine.seed, {0, 60}).game)->size();
-  InstalledPlatform installedAgain(machine);  // after the headless run's own
+  InstalledMachine installedAgain(machine);  // after the headless run's own
   std::optional<uint64_t> playedMicros;  // from the board drawn to the melody
   uint64_t startMicros = 0;
   machine.microsPerDrawCall = kMicrosPerLine;
-  PlayGamesForPlayer(kKeysPerSecond);
+  Settings demo;
+  demo.demoKeysPerSecond = kKeysPerSecond;
+  Session session(game, demo);
   machine.TypeExtended(60);  // F2
   const PlayWatch watch([&](const GameState&, const CellPosition&, const CellPosition&) {
     if (startMicros == 0) startMicros = ClockMicros();
@@ -296,8 +300,7 @@ TEST_F(GameRunTest, TheDemoKeepsItsPaceWhereTheBoardTakesTimeToDraw) {
   machine.onWait = [&](uint16_t ms) {
     if (ms == 200 && !playedMicros) playedMicros = ClockMicros() - startMicros;  // the melody's first note
   };
-  EXPECT_EQ(RunPellarune(game), 0);
-  PlayGamesForPlayer(0);
+  EXPECT_EQ(RunPellarune(session), 0);
   ASSERT_TRUE(playedMicros);
   const uint64_t paced = presses * 1000000 / kKeysPerSecond;
   const uint64_t waited = machine.nowMs() * 1000;
@@ -309,14 +312,15 @@ TEST_F(GameRunTest, TheDemoKeepsItsPaceWhereTheBoardTakesTimeToDraw) {
 // Esc while the melody of a won demo game plays: the game is won already, so the demo's two
 // Returns still come and the menu is back.
 TEST_F(GameRunTest, EscDuringTheDemosMelodyLeavesItsReturnsToCome) {
-  PlayGamesForPlayer(1000);
+  Settings demo;
+  demo.demoKeysPerSecond = 1000;
+  Session session(game, demo);
   machine.TypeExtended(60);  // F2
   bool pressed = false;
   machine.onWait = [&](uint16_t ms) {
     if (ms == 300 && !pressed) machine.TypeKey(kEsc), pressed = true;  // in the melody's second note
   };
-  EXPECT_EQ(RunPellarune(game), 0);
-  PlayGamesForPlayer(0);
+  EXPECT_EQ(RunPellarune(session), 0);
   ASSERT_TRUE(pressed);
   std::vector<uint16_t> pitches;
   for (const ToneRecord& tone : machine.tones()) pitches.push_back(tone.hertz);

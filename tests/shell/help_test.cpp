@@ -112,9 +112,7 @@ TEST_F(HelpTest, InEnglishTheSameBoxColoursAndLayoutHoldTheTranslation) {
   ShowMenuScreen(1, 15);
   ShowHelpScreen();
   const Screen german = machine.screen();
-  ChooseHelpLanguage(HelpLanguage::English);
-  ShowHelpScreen();
-  ChooseHelpLanguage(HelpLanguage::German);
+  ShowHelpScreen(HelpLanguage::English);
   const Screen& english = machine.screen();
 
   EXPECT_EQ(TextRow(2, 1, 52), "\xBA" + kRules[0] + "\xBA");
@@ -154,9 +152,10 @@ TEST_F(HelpTest, InEnglishTheSameBoxColoursAndLayoutHoldTheTranslation) {
 
 TEST_F(HelpTest, TheCommandLineChoosesTheEnglishRules) {
   machine.TypeExtended(59);
-  ChooseHelpLanguage(HelpLanguage::English);
-  RunPellarune(game);
-  ChooseHelpLanguage(HelpLanguage::German);
+  Settings english;
+  english.helpLanguage = HelpLanguage::English;
+  Session session(game, english);
+  RunPellarune(session);
   EXPECT_EQ(TextRow(8, 2, 44), " Keys: Use the cursor keys to position the ");
 }
 

@@ -12,7 +12,7 @@
 #include "shell/kept_game.h"
 #include "shell/menu.h"
 #include "tests/sdl/game_script.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -58,16 +58,16 @@ RunEnd RunKeeping(const Bytes& typed, const StateFolder& setup = {}) {
   machine.keptStore.heldElsewhere = setup.heldElsewhere;
   machine.keptStore.failWrites = setup.failWrites;
   machine.scriptedRandom = setup.scriptedRandom;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   for (uint8_t byte : typed) machine.TypeKey(byte);
   RunEnd end;
   machine.beforeKeyRead = [&](uint64_t keysRead) {
     if (keysRead == 0) end.firstFrame = FrameOf(machine.screen());
   };
   testing::internal::CaptureStderr();
-  KeepGamesBetweenRuns(setup.runSeed, setup.startAnew);
-  RunPellarune(end.game);
-  KeepNoGames();
+  Session session(end.game);
+  session.KeepGames(setup.runSeed, setup.startAnew);
+  RunPellarune(session);
   end.errors = testing::internal::GetCapturedStderr();
   end.frame = FrameOf(machine.screen());
   end.tones = machine.tones();
@@ -130,7 +130,7 @@ TEST_P(KeptGameTest, IsResumedWhereItWasLeftAndGoesOnAsIfNothingHappened) {
   // As if the game had been played in one run.
   HeadlessBackend straight;
   straight.seed = kSeed;
-  InstalledPlatform installed(straight);
+  InstalledMachine installed(straight);
   for (uint8_t byte : Joined(game.first, game.second)) straight.TypeKey(byte);
   GameState played;
   RunPellarune(played);
@@ -203,7 +203,7 @@ TEST(KeptGame, ResumedItIsWonWithTheRestOfTheWinningKeys) {
   EXPECT_EQ(pitches, (std::vector<uint16_t>{880, 1320, 1520, 1320, 880}));
   EXPECT_TRUE(won.frame == FrameOf([] {
     HeadlessBackend menu;
-    InstalledPlatform installed(menu);
+    InstalledMachine installed(menu);
     ShowMenuScreen(kMenuBoxBackground, kMenuBoxForeground);
     return menu.screen();
   }())) << "not back in the menu";

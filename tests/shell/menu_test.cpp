@@ -7,7 +7,7 @@
 
 #include "shell/menu.h"
 #include "tests/support/headless_fixture.h"
-#include "tests/support/installed_platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST_F(MenuTest, F8AndCapitalBQuitLeavingABlankBlackScreen) {
   for (const bool useCharacter : {false, true}) {
     SCOPED_TRACE(useCharacter ? "B" : "F8");
     HeadlessBackend fresh;
-    InstalledPlatform installedFresh(fresh);
+    InstalledMachine installedFresh(fresh);
     if (useCharacter) {
       fresh.TypeCharacters("B");
     } else {
@@ -160,7 +160,7 @@ TEST_F(MenuTest, FailedRegistrationsWriteTheirMessagesAndStartUpGoesOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     HeadlessBackend fresh;
-    InstalledPlatform installedFresh(fresh);
+    InstalledMachine installedFresh(fresh);
     fresh.failDisplay = c.failDisplay;
     fresh.failFont = c.failFont;
     // The menu clears the messages at once: look at the text screen as OpenGraphics finds it.

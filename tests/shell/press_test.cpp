@@ -37,6 +37,7 @@ std::vector<uint8_t> BytesOf(const PressBytes& keys) { return {keys.bytes.begin(
 class MenuPressTest : public HeadlessTest {
  protected:
   PressTyping typing{game};
+  const RunInput input{nullptr, &typing};
 };
 
 TEST_F(MenuPressTest, AnEntrysLineGivesItsFunctionKeyAndNothingElseOfTheScreenGivesAKey) {
@@ -61,7 +62,7 @@ TEST_F(MenuPressTest, TheFrameMapsOntoTheTextCellsAsTheMonitorShowsThemAndOffThe
   EXPECT_FALSE(machine.keysExhausted) << "the press on the quit line ended the program";
 
   HeadlessBackend fresh;
-  InstalledPlatform installedFresh(fresh);
+  InstalledMachine installedFresh(fresh);
   fresh.PressFrame(58 * 8 - 1, quitRow.y);  // column 58, beside the box
   fresh.PressFrame(60 * 8, quitRow.y - 1);  // row 14, "maxidouble", seen by the frame row above
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {kFrameWidth, 0}, {0, kFrameHeight}}) {
@@ -141,6 +142,7 @@ class PlayPressTest : public HeadlessTest {
   }
 
   PressTyping typing{game};
+  const RunInput input{nullptr, &typing};
 };
 
 TEST_F(PlayPressTest, OnEveryCellOfBothBoardsAPressOnANeighbourTipsItFromWhereverTheCursorIs) {
@@ -242,16 +244,17 @@ template <typename Typing>
 RunRecord RunGame(uint64_t seed, const Typing& type, uint16_t demoKeysPerSecond = 0) {
   HeadlessBackend machine;
   machine.seed = seed;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   type(machine);
   RunRecord record;
   const PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
     record.play.emplace_back(gap, cursor);
   });
-  PlayGamesForPlayer(demoKeysPerSecond);
+  Settings settings;
+  if (demoKeysPerSecond > 0) settings.demoKeysPerSecond = demoKeysPerSecond;
   GameState game;
-  RunPellarune(game);
-  PlayGamesForPlayer(0);
+  Session session(game, settings);
+  RunPellarune(session);
   record.tones = machine.tones();
   record.frame.resize(kFramePixels);
   ComposeFrame(machine.screen(), false, PixelOrder::Argb, record.frame.data());

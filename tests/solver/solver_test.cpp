@@ -18,7 +18,6 @@
 #include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/play_watch.h"
-#include "tests/support/installed_platform.h"
 #include "platform/platform.h"
 
 namespace {
@@ -132,7 +131,7 @@ TEST_P(SolverPropertyTest, KeysFromTheStartWinThroughThePlayLoop) {
   for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
     HeadlessBackend fresh;
     fresh.seed = seed;
-    InstalledPlatform installedFresh(fresh);
+    InstalledMachine installedFresh(fresh);
     setup::StartGame(game, size, GetParam().doubleSided);
     const Verdict verdict = solver.SolveStart(game);
     if (GetParam().doubleSided && verdict == Verdict::CannotBeWon) continue;  // dealt again in play
@@ -163,7 +162,7 @@ TEST_P(SolverPropertyTest, KeysFromTheMiddleOfAGameWin) {
   for (int seed = 1; seed <= kSeeds; ++seed) {
     HeadlessBackend fresh;
     fresh.seed = static_cast<uint64_t>(seed);
-    InstalledPlatform installedFresh(fresh);
+    InstalledMachine installedFresh(fresh);
     setup::StartGame(game, size, GetParam().doubleSided);
     std::mt19937 random(static_cast<uint32_t>(seed));
     for (int key = 0; key < kRandomKeys; ++key) {
@@ -209,7 +208,7 @@ TEST_P(SolverPropertyTest, KeysWinPositionsAFewTipsFromWon) {
     {
       HeadlessBackend dealer;
       dealer.seed = seed;
-      InstalledPlatform installedDealer(dealer);
+      InstalledMachine installedDealer(dealer);
       setup::StartGame(won, size, GetParam().doubleSided);
       if (solver.SolveStart(won) != Verdict::Won) continue;  // a double-sided deal dealt again
       TypeSolution(dealer, solver);
@@ -219,7 +218,7 @@ TEST_P(SolverPropertyTest, KeysWinPositionsAFewTipsFromWon) {
     std::mt19937 random(static_cast<uint32_t>(seed));
     for (int walk = 0; walk < kPositionsPerBoard; ++walk) {
       HeadlessBackend fresh;
-      InstalledPlatform installedFresh(fresh);
+      InstalledMachine installedFresh(fresh);
       GameState position = won;
       const int randomTips = 1 + static_cast<int>(random() % kMostRandomTips);
       const CellPosition gap = TipAtRandom(position, GapOf(position), randomTips, random);
@@ -255,7 +254,7 @@ TEST_F(SolverTest, BoardsOnceWonWithRefusedKeysAreWon) {
   for (const Case& c : cases) {
     HeadlessBackend fresh;
     fresh.seed = c.seed;
-    InstalledPlatform installedFresh(fresh);
+    InstalledMachine installedFresh(fresh);
     setup::StartGame(game, c.size, c.doubleSided);
     ASSERT_EQ(solver.SolveStart(game), Verdict::Won) << c.name;
     TypeSolution(fresh, solver);

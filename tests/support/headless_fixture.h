@@ -8,7 +8,6 @@
 #include "rules/board.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/platform.h"
-#include "tests/support/installed_platform.h"
 #include "tests/support/printers.h"
 
 class HeadlessTest : public ::testing::Test {
@@ -21,6 +20,6 @@ class HeadlessTest : public ::testing::Test {
   std::string TextRow(int row, int first = 1, int last = kTextColumns) const;
 
   HeadlessBackend machine;
-  InstalledPlatform installed{machine};
+  InstalledMachine installed{machine};
   GameState game;
 };

@@ -192,8 +192,9 @@ int main(int argc, char** argv) {
   if (command == "frames" && argc >= 4) {
     const bool english = argc >= 6 && std::string_view(argv[4]) == "--lang" && std::string_view(argv[5]) == "en";
     const int first = english ? 6 : 4;
-    ChooseHelpLanguage(english ? HelpLanguage::English : HelpLanguage::German);
-    WriteFrames(RunUntilKeysRunOut(seed, BytesOf(argv + first, argc - first)), argv[3]);
+    Settings settings;
+    if (english) settings.helpLanguage = HelpLanguage::English;
+    WriteFrames(RunUntilKeysRunOut(seed, BytesOf(argv + first, argc - first), settings), argv[3]);
   } else if (command == "tones" && argc >= 4) {
     int split = 4;
     while (split < argc && std::string_view(argv[split]) != "--") ++split;

@@ -1,0 +1,51 @@
+// One run of the program: what it was told, and what acts for the player beside the keyboard.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/platform.h"
+#include "rules/board.h"
+#include "shell/game_run.h"
+#include "shell/help.h"
+#include "shell/keeping.h"
+#include "shell/press_typing.h"
+
+// What the command line settled for the run's play.
+struct Settings {
+  HelpLanguage helpLanguage = HelpLanguage::German;  // --lang
+  std::optional<uint16_t> demoKeysPerSecond;         // --demo: the computer plays every game
+  // The comforts' settings (undo, hints, --original, counters, the sound) join these.
+};
+
+// What a run has, made once by the program's entry (or a test) and handed to RunPellarune,
+// which hands each part what it needs: the game's state, the settings, the keeper of games
+// between runs, the demo's stand-in and the press translator. It is the run's typist: a kept
+// game's replay types first, then the stand-in.
+class Session final : public Typist {
+ public:
+  // With settings.demoKeysPerSecond the computer plays every game (where there is the memory
+  // for it).
+  explicit Session(GameState& game, const Settings& settings = {});
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // From now on this run's games are kept between runs (KeepGamesBetweenRuns).
+  void KeepGames(std::optional<uint64_t> runSeed, bool startAnew);
+
+  GameState& game() { return game_; }
+  const Settings& settings() const { return settings_; }
+  GameKeeper* keeper() { return keeper_.get(); }     // none: games are not kept
+  PlayerStandIn* standIn() { return standIn_.get(); }  // none: the player plays
+  PressTranslator& presses() { return presses_; }
+
+  std::optional<uint8_t> NextKeyByte() override;
+
+ private:
+  GameState& game_;
+  Settings settings_;
+  std::unique_ptr<GameKeeper> keeper_;
+  std::unique_ptr<PlayerStandIn> standIn_;
+  PressTyping presses_;
+};
