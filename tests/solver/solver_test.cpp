@@ -118,127 +118,201 @@ class SolverTest : public HeadlessTest {
   Solver solver;
 };
 
+// One kind of game dealt with one seed: each deal is a test of its own, so that the deals run
+// side by side.
+struct Deal {
+  GameKind kind;
+  uint64_t seed;
+};
+
+// Every kind of game dealt with the seeds 1 to `seeds`.
+std::vector<Deal> Deals(uint64_t seeds) {
+  std::vector<Deal> deals;
+  for (const GameKind& kind : kGameKinds) {
+    for (uint64_t seed = 1; seed <= seeds; ++seed) deals.push_back({kind, seed});
+  }
+  return deals;
+}
+
+void PrintTo(const Deal& deal, std::ostream* out) {
+  PrintTo(deal.kind, out);
+  *out << ", seed " << deal.seed;
+}
+
+std::string DealName(const ::testing::TestParamInfo<Deal>& info) {
+  const Deal& deal = info.param;
+  return std::string(deal.kind.size == BoardSize::Mini ? "Mini" : "Maxi") + (deal.kind.doubleSided ? "DoubleSided" : "") +
+         "_Seed" + std::to_string(deal.seed);
+}
+
+constexpr uint64_t kStartSeeds = 12;
+constexpr uint64_t kMiddleSeeds = 8;
+constexpr uint64_t kNearTheWinSeeds = 6;
+constexpr int kRandomKeys = 301;
+
+// Types `kRandomKeys` random arrows and Returns, the same for a seed.
+void TypeRandomKeys(HeadlessBackend& machine, uint64_t seed) {
+  constexpr uint8_t kArrows[] = {72, 75, 77, 80};
+  std::mt19937 random(static_cast<uint32_t>(seed));
+  for (int key = 0; key < kRandomKeys; ++key) {
+    if (random() % 3 == 0) {
+      machine.TypeKey(kReturn);
+    } else {
+      machine.TypeExtended(kArrows[random() % 4]);
+    }
+  }
+}
+
+class KeysFromTheStart : public SolverTest, public ::testing::WithParamInterface<Deal> {};
+
+// From the start of play: the keys win, every one accepted, the melody plays and the two
+// Returns end the loop with nothing left over.
+TEST_P(KeysFromTheStart, WinThroughThePlayLoop) {
+  const Deal& deal = GetParam();
+  HeadlessBackend fresh;
+  fresh.seed = deal.seed;
+  InstalledMachine installedFresh(fresh);
+  setup::StartGame(game, deal.kind.size, deal.kind.doubleSided);
+  const Verdict verdict = solver.SolveStart(game);
+  if (deal.kind.doubleSided && verdict == Verdict::CannotBeWon) GTEST_SKIP() << "dealt again in play";
+  ASSERT_EQ(verdict, Verdict::Won);
+  EXPECT_GT(solver.tips(), 0);
+  TypeSolution(fresh, solver);
+  PlayLoop(game);
+  EXPECT_TRUE(IsWon(game));
+  EXPECT_EQ(fresh.keysWaiting(), 0u);
+  EXPECT_EQ(PitchesFrom(fresh, 0), kMelody) << "a key refused, or no melody";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGames, KeysFromTheStart, ::testing::ValuesIn(Deals(kStartSeeds)), DealName);
+
 class SolverPropertyTest : public SolverTest, public ::testing::WithParamInterface<GameKind> {};
 
-// From the start of play, for many seeds of each game: the keys win, every one accepted, the
-// melody plays and the two Returns end the loop with nothing left over. Single-sided boards are
-// won by the search for short solutions (the strip method takes over the few it gives up on),
-// double-sided ones by a brief search that the strip method finishes.
-TEST_P(SolverPropertyTest, KeysFromTheStartWinThroughThePlayLoop) {
-  constexpr uint64_t kSeeds = 12;
-  const BoardSize size = GetParam().size;
-  int searched = 0;
-  for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+// Both ways of winning are used on the deals above: single-sided boards are won by the search
+// for short solutions (the strip method takes over the few it gives up on), double-sided ones
+// by a brief search that the strip method finishes.
+TEST_P(SolverPropertyTest, TheSearchWinsSingleSidedDealsAndTheStripMethodDoubleSidedOnes) {
+  const GameKind kind = GetParam();
+  uint64_t searched = 0;
+  for (uint64_t seed = 1; seed <= kStartSeeds; ++seed) {
     HeadlessBackend fresh;
     fresh.seed = seed;
     InstalledMachine installedFresh(fresh);
-    setup::StartGame(game, size, GetParam().doubleSided);
+    setup::StartGame(game, kind.size, kind.doubleSided);
     const Verdict verdict = solver.SolveStart(game);
-    if (GetParam().doubleSided && verdict == Verdict::CannotBeWon) continue;  // dealt again in play
-    ASSERT_EQ(verdict, Verdict::Won) << "seed " << seed;
-    EXPECT_GT(solver.tips(), 0);
-    searched += solver.searched();
-    TypeSolution(fresh, solver);
-    PlayLoop(game);
-    EXPECT_TRUE(IsWon(game)) << "seed " << seed;
-    EXPECT_EQ(fresh.keysWaiting(), 0u) << "seed " << seed;
-    EXPECT_EQ(PitchesFrom(fresh, 0), kMelody) << "seed " << seed << ": a key refused, or no melody";
+    if (!kind.doubleSided || verdict != Verdict::CannotBeWon) {  // else dealt again in play
+      ASSERT_EQ(verdict, Verdict::Won) << "seed " << seed;
+      searched += solver.searched();
+    }
+    if (kind.doubleSided ? searched < seed : searched > 0) return;
   }
-  if (GetParam().doubleSided) {
-    EXPECT_LT(searched, static_cast<int>(kSeeds)) << "the strip method finished none";
+  if (kind.doubleSided) {
+    ADD_FAILURE() << "the strip method finished none";
   } else {
-    EXPECT_GT(searched, 0) << "the search won none";
+    ADD_FAILURE() << "the search won none";
   }
 }
 
+// The deals below take over from the middle of a game with the Cursor off the Gap too.
+TEST_P(SolverPropertyTest, SomeRandomKeysLeaveTheCursorOffTheGap) {
+  const GameKind kind = GetParam();
+  for (uint64_t seed = 1; seed <= kMiddleSeeds; ++seed) {
+    HeadlessBackend fresh;
+    fresh.seed = seed;
+    InstalledMachine installedFresh(fresh);
+    setup::StartGame(game, kind.size, kind.doubleSided);
+    TypeRandomKeys(fresh, seed);
+    bool offGap = false, watched = false;
+    const PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
+      if (fresh.keysWaiting() != 0 || watched) return;
+      watched = true;
+      offGap = !(gap == cursor);
+    });
+    PlayTypedKeys(game);
+    ASSERT_TRUE(watched) << "seed " << seed;
+    if (offGap) return;
+  }
+  ADD_FAILURE() << "no position had the Cursor off the Gap";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGames, SolverPropertyTest, ::testing::ValuesIn(kGameKinds));
+
+class KeysFromTheMiddleOfAGame : public SolverTest, public ::testing::WithParamInterface<Deal> {};
+
 // From the middle of a game: random tips and Cursor moves first (the Cursor often ends on a
 // neighbour of the Gap), then the solver takes over from the loop's own Gap and Cursor.
-TEST_P(SolverPropertyTest, KeysFromTheMiddleOfAGameWin) {
-  constexpr int kSeeds = 8;
-  constexpr int kRandomKeys = 301;
-  constexpr uint8_t kArrows[] = {72, 75, 77, 80};
-  const BoardSize size = GetParam().size;
-  int offGap = 0;
-  for (int seed = 1; seed <= kSeeds; ++seed) {
-    HeadlessBackend fresh;
-    fresh.seed = static_cast<uint64_t>(seed);
-    InstalledMachine installedFresh(fresh);
-    setup::StartGame(game, size, GetParam().doubleSided);
-    std::mt19937 random(static_cast<uint32_t>(seed));
-    for (int key = 0; key < kRandomKeys; ++key) {
-      if (random() % 3 == 0) {
-        fresh.TypeKey(kReturn);
-      } else {
-        fresh.TypeExtended(kArrows[random() % 4]);
-      }
-    }
-    bool solved = false;
-    Verdict verdict = Verdict::Failed;
-    size_t tonesBefore = 0;
-    const PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
-      if (fresh.keysWaiting() != 0 || solved) return;
-      solved = true;
-      offGap += !(gap == cursor);
-      tonesBefore = fresh.tones().size();
-      verdict = solver.Solve(game, gap, cursor);
-      if (verdict == Verdict::Won) TypeSolution(fresh, solver);
-    });
-    PlayLoop(game);
-    ASSERT_TRUE(solved);
-    if (verdict == Verdict::CannotBeWon) continue;
-    ASSERT_EQ(verdict, Verdict::Won) << "seed " << seed;
-    EXPECT_TRUE(IsWon(game)) << "seed " << seed;
-    EXPECT_EQ(fresh.keysWaiting(), 0u) << "seed " << seed;
-    EXPECT_EQ(PitchesFrom(fresh, tonesBefore), kMelody) << "seed " << seed << ": a key refused, or no melody";
-  }
-  EXPECT_GT(offGap, 0) << "no position had the Cursor off the Gap";
+TEST_P(KeysFromTheMiddleOfAGame, Win) {
+  const Deal& deal = GetParam();
+  HeadlessBackend fresh;
+  fresh.seed = deal.seed;
+  InstalledMachine installedFresh(fresh);
+  setup::StartGame(game, deal.kind.size, deal.kind.doubleSided);
+  TypeRandomKeys(fresh, deal.seed);
+  bool solved = false;
+  Verdict verdict = Verdict::Failed;
+  size_t tonesBefore = 0;
+  const PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
+    if (fresh.keysWaiting() != 0 || solved) return;
+    solved = true;
+    tonesBefore = fresh.tones().size();
+    verdict = solver.Solve(game, gap, cursor);
+    if (verdict == Verdict::Won) TypeSolution(fresh, solver);
+  });
+  PlayLoop(game);
+  ASSERT_TRUE(solved);
+  if (verdict == Verdict::CannotBeWon) GTEST_SKIP() << "the position cannot be won";
+  ASSERT_EQ(verdict, Verdict::Won);
+  EXPECT_TRUE(IsWon(game));
+  EXPECT_EQ(fresh.keysWaiting(), 0u);
+  EXPECT_EQ(PitchesFrom(fresh, tonesBefore), kMelody) << "a key refused, or no melody";
 }
+
+INSTANTIATE_TEST_SUITE_P(AllGames, KeysFromTheMiddleOfAGame, ::testing::ValuesIn(Deals(kMiddleSeeds)), DealName);
+
+class KeysNearTheWin : public SolverTest, public ::testing::WithParamInterface<Deal> {};
 
 // Near the end: a won position (a dealt board played to its win), then 1 to 60 random tips; the
 // keys win from there. A corridor that the solver retried once came back turned round and had
 // it tip stones that do not touch the Gap, so here every solution is played through the loop.
-TEST_P(SolverPropertyTest, KeysWinPositionsAFewTipsFromWon) {
-  constexpr uint64_t kBoards = 6;
+TEST_P(KeysNearTheWin, WinPositionsAFewTipsFromWon) {
   constexpr int kPositionsPerBoard = 15;
   constexpr int kMostRandomTips = 60;
-  const BoardSize size = GetParam().size;
+  const Deal& deal = GetParam();
+  GameState won;
+  {
+    HeadlessBackend dealer;
+    dealer.seed = deal.seed;
+    InstalledMachine installedDealer(dealer);
+    setup::StartGame(won, deal.kind.size, deal.kind.doubleSided);
+    if (solver.SolveStart(won) != Verdict::Won) GTEST_SKIP() << "a double-sided deal dealt again";
+    TypeSolution(dealer, solver);
+    PlayLoop(won);
+    ASSERT_TRUE(IsWon(won));
+  }
   int positions = 0;
-  for (uint64_t seed = 1; seed <= kBoards; ++seed) {
-    GameState won;
-    {
-      HeadlessBackend dealer;
-      dealer.seed = seed;
-      InstalledMachine installedDealer(dealer);
-      setup::StartGame(won, size, GetParam().doubleSided);
-      if (solver.SolveStart(won) != Verdict::Won) continue;  // a double-sided deal dealt again
-      TypeSolution(dealer, solver);
-      PlayLoop(won);
-      ASSERT_TRUE(IsWon(won)) << "seed " << seed;
+  std::mt19937 random(static_cast<uint32_t>(deal.seed));
+  for (int walk = 0; walk < kPositionsPerBoard; ++walk) {
+    HeadlessBackend fresh;
+    InstalledMachine installedFresh(fresh);
+    GameState position = won;
+    const int randomTips = 1 + static_cast<int>(random() % kMostRandomTips);
+    const CellPosition gap = TipAtRandom(position, GapOf(position), randomTips, random);
+    const std::string what = std::to_string(randomTips) + " random tips";
+    ASSERT_EQ(solver.Solve(position, gap, gap), Verdict::Won) << what;
+    if (solver.keys().empty()) {
+      EXPECT_TRUE(IsWon(position)) << what;
+      continue;
     }
-    std::mt19937 random(static_cast<uint32_t>(seed));
-    for (int walk = 0; walk < kPositionsPerBoard; ++walk) {
-      HeadlessBackend fresh;
-      InstalledMachine installedFresh(fresh);
-      GameState position = won;
-      const int randomTips = 1 + static_cast<int>(random() % kMostRandomTips);
-      const CellPosition gap = TipAtRandom(position, GapOf(position), randomTips, random);
-      const std::string what = "seed " + std::to_string(seed) + ", " + std::to_string(randomTips) + " random tips";
-      ASSERT_EQ(solver.Solve(position, gap, gap), Verdict::Won) << what;
-      if (solver.keys().empty()) {
-        EXPECT_TRUE(IsWon(position)) << what;
-        continue;
-      }
-      StartPlayAt(position, gap);
-      TypeSolution(fresh, solver);
-      EXPECT_TRUE(PlayTypedKeys(position)) << what << ": the keys ran out";
-      ExpectWonThroughThePlayLoop(position, fresh, 0, what);
-      ++positions;
-    }
+    StartPlayAt(position, gap);
+    TypeSolution(fresh, solver);
+    EXPECT_TRUE(PlayTypedKeys(position)) << what << ": the keys ran out";
+    ExpectWonThroughThePlayLoop(position, fresh, 0, what);
+    ++positions;
   }
   EXPECT_GT(positions, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllGames, SolverPropertyTest, ::testing::ValuesIn(kGameKinds));
+INSTANTIATE_TEST_SUITE_P(AllGames, KeysNearTheWin, ::testing::ValuesIn(Deals(kNearTheWinSeeds)), DealName);
 
 // Boards on which the solver once answered Won with keys the play loop refused (a corridor tried
 // again after the Gap had walked about came back turned round): the first deal of a run.
