@@ -35,6 +35,7 @@ const MenuGame kGames[] = {
     {62, "F4 Mini DoubleSided", BoardSize::Mini, true},
     {63, "F5 Maxi DoubleSided", BoardSize::Maxi, true},
 };
+void PrintTo(const MenuGame& g, std::ostream* out) { *out << g.name; }
 
 // Paints the three CornerRegions in their corner colours: a won board, wherever the Gap is
 // in the centre.
@@ -244,28 +245,30 @@ TEST_F(GameRunTest, ABoardThatCanBeWonIsKeptDrawForDraw) {
   EXPECT_EQ(dealt.bounds, reference.randomBounds());
 }
 
+class GameRunDemoTest : public GameRunTest, public ::testing::WithParamInterface<MenuGame> {};
+
 // --demo: the computer wins each game from the menu at its pace, types the two Returns after
 // the melody, and the menu is back; Esc from the player gives the game up.
-TEST_F(GameRunTest, TheDemoWinsEveryGameAndReturnsToTheMenu) {
+TEST_P(GameRunDemoTest, TheDemoWinsTheGameAndReturnsToTheMenu) {
   constexpr uint16_t kKeysPerSecond = 1000;
+  const MenuGame& g = GetParam();
   Settings demo;
   demo.demoKeysPerSecond = kKeysPerSecond;
-  for (const MenuGame& g : kGames) {
-    SCOPED_TRACE(g.name);
-    HeadlessBackend fresh;
-    InstalledMachine installedFresh(fresh);
-    fresh.TypeExtended(g.scanCode);
-    Session session(game, demo);
-    EXPECT_EQ(RunPellarune(session), 0);
-    EXPECT_TRUE(fresh.keysExhausted) << "the menu asks for the player's next key";
-    EXPECT_EQ(fresh.keysRead(), 2u) << "only the menu key came from the player";
-    std::vector<uint16_t> pitches;
-    for (const ToneRecord& tone : fresh.tones()) pitches.push_back(tone.hertz);
-    EXPECT_EQ(pitches, (std::vector<uint16_t>{880, 1320, 1520, 1320, 880})) << "no beep, then the melody";
-    EXPECT_EQ(fresh.screen().mode, DisplayMode::Text);
-    EXPECT_GT(fresh.nowMs(), 2200u + 100u) << "the keys took their time";
-  }
+  HeadlessBackend fresh;
+  InstalledMachine installedFresh(fresh);
+  fresh.TypeExtended(g.scanCode);
+  Session session(game, demo);
+  EXPECT_EQ(RunPellarune(session), 0);
+  EXPECT_TRUE(fresh.keysExhausted) << "the menu asks for the player's next key";
+  EXPECT_EQ(fresh.keysRead(), 2u) << "only the menu key came from the player";
+  std::vector<uint16_t> pitches;
+  for (const ToneRecord& tone : fresh.tones()) pitches.push_back(tone.hertz);
+  EXPECT_EQ(pitches, (std::vector<uint16_t>{880, 1320, 1520, 1320, 880})) << "no beep, then the melody";
+  EXPECT_EQ(fresh.screen().mode, DisplayMode::Text);
+  EXPECT_GT(fresh.nowMs(), 2200u + 100u) << "the keys took their time";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, GameRunDemoTest, ::testing::ValuesIn(kGames));
 
 TEST_F(GameRunTest, EscGivesTheDemoGameUp) {
   Settings demo;

@@ -139,12 +139,6 @@ void PrintTo(const Deal& deal, std::ostream* out) {
   *out << ", seed " << deal.seed;
 }
 
-std::string DealName(const ::testing::TestParamInfo<Deal>& info) {
-  const Deal& deal = info.param;
-  return std::string(deal.kind.size == BoardSize::Mini ? "Mini" : "Maxi") + (deal.kind.doubleSided ? "DoubleSided" : "") +
-         "_Seed" + std::to_string(deal.seed);
-}
-
 constexpr uint64_t kStartSeeds = 12;
 constexpr uint64_t kMiddleSeeds = 8;
 constexpr uint64_t kNearTheWinSeeds = 6;
@@ -184,7 +178,7 @@ TEST_P(KeysFromTheStart, WinThroughThePlayLoop) {
   EXPECT_EQ(PitchesFrom(fresh, 0), kMelody) << "a key refused, or no melody";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllGames, KeysFromTheStart, ::testing::ValuesIn(Deals(kStartSeeds)), DealName);
+INSTANTIATE_TEST_SUITE_P(AllGames, KeysFromTheStart, ::testing::ValuesIn(Deals(kStartSeeds)));
 
 class SolverPropertyTest : public SolverTest, public ::testing::WithParamInterface<GameKind> {};
 
@@ -267,7 +261,7 @@ TEST_P(KeysFromTheMiddleOfAGame, Win) {
   EXPECT_EQ(PitchesFrom(fresh, tonesBefore), kMelody) << "a key refused, or no melody";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllGames, KeysFromTheMiddleOfAGame, ::testing::ValuesIn(Deals(kMiddleSeeds)), DealName);
+INSTANTIATE_TEST_SUITE_P(AllGames, KeysFromTheMiddleOfAGame, ::testing::ValuesIn(Deals(kMiddleSeeds)));
 
 class KeysNearTheWin : public SolverTest, public ::testing::WithParamInterface<Deal> {};
 
@@ -312,7 +306,7 @@ TEST_P(KeysNearTheWin, WinPositionsAFewTipsFromWon) {
   EXPECT_GT(positions, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllGames, KeysNearTheWin, ::testing::ValuesIn(Deals(kNearTheWinSeeds)), DealName);
+INSTANTIATE_TEST_SUITE_P(AllGames, KeysNearTheWin, ::testing::ValuesIn(Deals(kNearTheWinSeeds)));
 
 // Boards on which the solver once answered Won with keys the play loop refused (a corridor tried
 // again after the Gap had walked about came back turned round): the first deal of a run.
