@@ -113,21 +113,34 @@ std::vector<TraceEvent> TonesOf(const Trace& trace, size_t opening) {
   return tones;
 }
 
-void MeasureSound(const std::string& command) {
+// What one run of the game gave to measure: the trace, the device's rate, and the recordings
+// of the beeps, of each beep after the device slept and of the melody.
+struct SoundRun {
+  Trace trace;
+  double rate;
+  Recording beeps;
+  std::vector<Recording> afterSleep;
+  Recording melody;
+  double Ms(double samples) const { return samples / rate * 1000; }
+};
+
+// Plays a Mini game in the program with the disk driver: refused beeps, beeps after the device
+// slept, then the winning keys and the melody; nothing when the run did not go as planned.
+std::optional<SoundRun> RecordTheSound() {
   const HeadlessEnd start = RunUntilKeysRunOut(kSeed, KeyBytes({keys::Function(kMiniGame)}));
   const auto winning = WinningKeys(start.game);
   if (!winning) {
     std::fprintf(stderr, "measure: no winning keys\n");
-    return;
+    return std::nullopt;
   }
   ProgramRun run;
   const std::string soundFile = run.File("sound.raw");
   const Environment disk = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", soundFile}, {"SDL_DISKAUDIODELAY", "11"}};
-  if (!run.Start({"--scale", "1", "--seed", std::to_string(kSeed)}, disk)) return;
+  if (!run.Start({"--scale", "1", "--seed", std::to_string(kSeed)}, disk)) return std::nullopt;
   const auto speaker = FindEvent(run.Read(), "speaker");
   if (!speaker) {
     std::fprintf(stderr, "measure: no sound device\n");
-    return;
+    return std::nullopt;
   }
   const size_t buffer = static_cast<size_t>(run.Read()[*speaker].Number(1));
   // Once a stretch of sound has been rendered: what the device now sounding has rendered.
@@ -157,70 +170,70 @@ void MeasureSound(const std::string& command) {
     const auto melody = FindEvent(t, "tone", 0, 880);
     return melody && FindEvent(t, "tone", *melody, 0) && FindEvent(t, "block", *FindEvent(t, "tone", *melody, 0));
   });
-  const Recording melodyRecording = record();
+  const Recording melody = record();
   run.Press({keys::kReturn, keys::kReturn}, 0);
   run.Await([](const Trace& t) { return FindEvent(t, "wait", 0, 100).has_value(); });
   const bool closed = run.Close();
-  const Trace trace = run.Read();
+  Trace trace = run.Read();
   if (!over || !closed || afterSleep.size() != kBeepsAfterSleep) {
     std::fprintf(stderr, "measure: the game did not run as planned\n");
-    return;
+    return std::nullopt;
   }
   const double rate = static_cast<double>(trace[*speaker].Number(0));
-  const std::vector<int16_t>& samples = beeps.samples;
+  return SoundRun{std::move(trace), rate, beeps, std::move(afterSleep), melody};
+}
+
+// "lowest to highest" of the values.
+std::string Range(const std::vector<double>& values, int decimals) {
+  return Fixed(*std::min_element(values.begin(), values.end()), decimals) + " to " +
+         Fixed(*std::max_element(values.begin(), values.end()), decimals);
+}
+
+// The refused-key beeps: their lengths and pitches, and their lengths after the device slept.
+bool PrintBeepRows(const SoundRun& sound, const std::string& command) {
+  const std::vector<int16_t>& samples = sound.beeps.samples;
   const std::vector<Stretch> stretches = Sounding(samples);
   if (stretches.size() != kBeeps) {
     std::fprintf(stderr, "measure: %zu sounding stretches, not %d beeps\n", stretches.size(), kBeeps);
-    return;
+    return false;
   }
-  const auto ms = [&](double samplesCount) { return samplesCount / rate * 1000; };
-
-  // The beeps.
   std::vector<double> lengths, pitches;
-  for (int beep = 0; beep < kBeeps; ++beep) {
-    const Stretch s = stretches[beep];
-    lengths.push_back(ms(static_cast<double>(s.end - s.first)));
-    pitches.push_back(Pitch(samples, s.first, s.end, rate));
+  for (const Stretch& s : stretches) {
+    lengths.push_back(sound.Ms(static_cast<double>(s.end - s.first)));
+    pitches.push_back(Pitch(samples, s.first, s.end, sound.rate));
   }
-  const auto range = [](const std::vector<double>& values, int decimals) {
-    return Fixed(*std::min_element(values.begin(), values.end()), decimals) + " to " +
-           Fixed(*std::max_element(values.begin(), values.end()), decimals);
-  };
-  PrintRow({"refused-key beep: length, " + std::to_string(kBeeps) + " beeps", range(lengths, 3) + " ms",
+  PrintRow({"refused-key beep: length, " + std::to_string(kBeeps) + " beeps", Range(lengths, 3) + " ms",
             "25 ms, within 1 ms", command});
-  PrintRow({"refused-key beep: pitch", range(pitches, 2) + " Hz", "440 Hz, within 0.5 %", command});
+  PrintRow({"refused-key beep: pitch", Range(pitches, 2) + " Hz", "440 Hz, within 0.5 %", command});
   std::vector<double> afterSleepLengths;
-  for (const Recording& recording : afterSleep) {
-    const std::vector<Stretch> sound = Sounding(recording.samples);
-    if (sound.size() != 1) {
-      std::fprintf(stderr, "measure: %zu sounding stretches after the device slept, not a beep\n", sound.size());
-      return;
+  for (const Recording& recording : sound.afterSleep) {
+    const std::vector<Stretch> beep = Sounding(recording.samples);
+    if (beep.size() != 1) {
+      std::fprintf(stderr, "measure: %zu sounding stretches after the device slept, not a beep\n", beep.size());
+      return false;
     }
-    afterSleepLengths.push_back(ms(static_cast<double>(sound[0].end - sound[0].first)));
+    afterSleepLengths.push_back(sound.Ms(static_cast<double>(beep[0].end - beep[0].first)));
   }
   PrintRow({"refused-key beep after the speaker slept (a second of silence): length, " +
                 std::to_string(kBeepsAfterSleep) + " beeps",
-            range(afterSleepLengths, 3) + " ms", "25 ms, within 1 ms", command});
+            Range(afterSleepLengths, 3) + " ms", "25 ms, within 1 ms", command});
+  return true;
+}
 
-  // The melody: its notes parted where the pitch changes.
-  const std::vector<int16_t>& melodySamples = melodyRecording.samples;
-  const std::vector<Stretch> melodyStretches = Sounding(melodySamples);
-  if (melodyStretches.size() != 1) {
-    std::fprintf(stderr, "measure: %zu sounding stretches, not the melody\n", melodyStretches.size());
-    return;
+// The melody's note nearest to a half period of `half`'s length.
+int NearestNote(Stretch half, double rate) {
+  double best = 1e9;
+  int hertz = 0;
+  for (const Note& note : kMelody) {
+    const double distance = std::abs(static_cast<double>(half.end - half.first) - rate / (2.0 * note.hertz));
+    if (distance < best) best = distance, hertz = note.hertz;
   }
-  const Stretch melody = melodyStretches[0];
-  const std::vector<Stretch> runs = Runs(melodySamples, melody);
-  const auto nearestNote = [&](Stretch half) {
-    double best = 1e9;
-    int hertz = 0;
-    for (const Note& note : kMelody) {
-      const double distance = std::abs(static_cast<double>(half.end - half.first) - rate / (2.0 * note.hertz));
-      if (distance < best) best = distance, hertz = note.hertz;
-    }
-    return hertz;
-  };
-  // Runs of one pitch in a row make a note; a run or two between two notes straddles the change.
+  return hertz;
+}
+
+// The first run of each note heard among the runs of one sign: runs of one pitch in a row make
+// a note; a run or two between two notes straddles the change.
+std::vector<size_t> FirstRunOfEachNote(const std::vector<Stretch>& runs, double rate) {
   constexpr size_t kFewestRuns = 3;
   struct Group {
     int hertz;
@@ -228,24 +241,26 @@ void MeasureSound(const std::string& command) {
   };
   std::vector<Group> groups;
   for (size_t r = 0; r < runs.size(); ++r) {
-    const int hertz = nearestNote(runs[r]);
+    const int hertz = NearestNote(runs[r], rate);
     if (groups.empty() || groups.back().hertz != hertz) groups.push_back({hertz, r, 0});
     ++groups.back().runs;
   }
-  std::vector<Group> notes;
+  std::vector<size_t> firstRuns;
+  int lastHertz = 0;
   for (const Group& group : groups) {
-    if (group.runs < kFewestRuns) continue;
-    if (!notes.empty() && notes.back().hertz == group.hertz) continue;
-    notes.push_back(group);
+    if (group.runs < kFewestRuns || group.hertz == lastHertz) continue;
+    firstRuns.push_back(group.firstRun);
+    lastHertz = group.hertz;
   }
-  std::vector<size_t> firstRunOfNote;
-  for (const Group& note : notes) firstRunOfNote.push_back(note.firstRun);
-  if (firstRunOfNote.size() != std::size(kMelody)) {
-    std::fprintf(stderr, "measure: %zu notes heard, not 5\n", firstRunOfNote.size());
-    return;
-  }
+  return firstRuns;
+}
+
+// Where each note of the melody begins, and where the last ends, in samples; `uncertainty`
+// gets how far off a change may be placed.
+std::vector<double> NoteEdges(const std::vector<Stretch>& runs, Stretch melody, const std::vector<size_t>& firstRunOfNote,
+                              double rate, double& uncertainty) {
   std::vector<double> edges = {static_cast<double>(melody.first)};
-  double uncertainty = 0;  // samples
+  uncertainty = 0;
   for (size_t note = 1; note < std::size(kMelody); ++note) {
     const double before = kMelody[note - 1].hertz, after = kMelody[note].hertz;
     double change = NAN;
@@ -261,57 +276,84 @@ void MeasureSound(const std::string& command) {
     uncertainty = std::max(uncertainty, (before + after) / (2 * std::abs(before - after)));
   }
   edges.push_back(static_cast<double>(melody.end));
+  return edges;
+}
+
+// The melody: its notes parted where the pitch changes, their lengths and pitches, and no gap.
+bool PrintMelodyRows(const SoundRun& sound, const std::string& command) {
+  const std::vector<int16_t>& samples = sound.melody.samples;
+  const std::vector<Stretch> stretches = Sounding(samples);
+  if (stretches.size() != 1) {
+    std::fprintf(stderr, "measure: %zu sounding stretches, not the melody\n", stretches.size());
+    return false;
+  }
+  const Stretch melody = stretches[0];
+  const std::vector<Stretch> runs = Runs(samples, melody);
+  const std::vector<size_t> firstRunOfNote = FirstRunOfEachNote(runs, sound.rate);
+  if (firstRunOfNote.size() != std::size(kMelody)) {
+    std::fprintf(stderr, "measure: %zu notes heard, not 5\n", firstRunOfNote.size());
+    return false;
+  }
+  double uncertainty = 0;  // samples
+  const std::vector<double> edges = NoteEdges(runs, melody, firstRunOfNote, sound.rate, uncertainty);
   std::string noteLengths, notePitches;
   for (size_t note = 0; note < std::size(kMelody); ++note) {
     const std::string separator = note ? ", " : "";
-    noteLengths += separator + Fixed(ms(edges[note + 1] - edges[note]), 2);
+    noteLengths += separator + Fixed(sound.Ms(edges[note + 1] - edges[note]), 2);
     // Inside the note, a period clear of each change.
-    const double period = rate / kMelody[note].hertz;
-    notePitches += separator + Fixed(Pitch(melodySamples, static_cast<size_t>(edges[note] + period),
-                                           static_cast<size_t>(edges[note + 1] - period), rate),
+    const double period = sound.rate / kMelody[note].hertz;
+    notePitches += separator + Fixed(Pitch(samples, static_cast<size_t>(edges[note] + period),
+                                           static_cast<size_t>(edges[note + 1] - period), sound.rate),
                                      2);
   }
-  PrintRow({"melody: note lengths (each change placed to within " + Fixed(ms(uncertainty), 2) + " ms)",
+  PrintRow({"melody: note lengths (each change placed to within " + Fixed(sound.Ms(uncertainty), 2) + " ms)",
             noteLengths + " ms", "200, 300, 300, 400, 1000 ms, each within 1 ms", command});
   PrintRow({"melody: note pitches", notePitches + " Hz", "880, 1320, 1520, 1320, 880 Hz, within 0.5 %", command});
   PrintRow({"melody: silent samples between its first and last",
-            std::to_string(std::count(melodySamples.begin() + static_cast<std::ptrdiff_t>(melody.first),
-                                      melodySamples.begin() + static_cast<std::ptrdiff_t>(melody.end), int16_t{0})),
+            std::to_string(std::count(samples.begin() + static_cast<std::ptrdiff_t>(melody.first),
+                                      samples.begin() + static_cast<std::ptrdiff_t>(melody.end), int16_t{0})),
             "0 (no gap)", command});
+  return true;
+}
 
-  // ToneOn after silence to the tone's first sample: how far its stamp lies ahead of the
-  // samples the device had rendered when the command came (the device's buffer in play comes
-  // on top). Each recording must hold its tones exactly at their stamps, all shifted by the
-  // silence the disk driver writes before the device's first buffer.
+// ToneOn after silence to the tone's first sample: how far its stamp lies ahead of the samples
+// the device had rendered when the command came (the device's buffer in play comes on top).
+// Each recording must hold its tones exactly at their stamps, all shifted by the silence the
+// disk driver writes before the device's first buffer.
+void PrintLatencyRow(const SoundRun& sound, const std::string& command) {
   std::vector<double> latencies;
   bool atStamps = true;
-  std::vector<Recording> recordings = {beeps};
-  recordings.insert(recordings.end(), afterSleep.begin(), afterSleep.end());
-  recordings.push_back(melodyRecording);
+  std::vector<Recording> recordings = {sound.beeps};
+  recordings.insert(recordings.end(), sound.afterSleep.begin(), sound.afterSleep.end());
+  recordings.push_back(sound.melody);
   for (const Recording& recording : recordings) {
-    const std::vector<Stretch> sound = Sounding(recording.samples);
+    const std::vector<Stretch> stretches = Sounding(recording.samples);
     std::optional<int64_t> shift;
     size_t stretch = 0;
     int64_t lastHertz = 0;
-    for (const TraceEvent& event : TonesOf(trace, recording.opening)) {
+    for (const TraceEvent& event : TonesOf(sound.trace, recording.opening)) {
       const int64_t hertz = event.Number(0), stamp = event.Number(1), rendered = event.Number(2);
       const bool fromSilence = lastHertz == 0 && hertz > 0 && stamp >= 0;
       if (stamp >= 0) lastHertz = hertz;
       if (!fromSilence) continue;
-      latencies.push_back(ms(static_cast<double>(stamp - rendered)));
-      if (stretch >= sound.size()) {
+      latencies.push_back(sound.Ms(static_cast<double>(stamp - rendered)));
+      if (stretch >= stretches.size()) {
         atStamps = false;
         break;
       }
-      if (!shift) shift = static_cast<int64_t>(sound[stretch].first) - stamp;
-      atStamps = atStamps && static_cast<int64_t>(sound[stretch].first) == stamp + *shift;
+      if (!shift) shift = static_cast<int64_t>(stretches[stretch].first) - stamp;
+      atStamps = atStamps && static_cast<int64_t>(stretches[stretch].first) == stamp + *shift;
       ++stretch;
     }
   }
   PrintRow({"ToneOn to the tone's first sample rendered, median / max over " + std::to_string(latencies.size()) +
                 " tones" + (atStamps ? "" : " (NOT at their stamps)"),
             Fixed(Quantile(latencies, 0.5), 1) + " ms / " + Fixed(Quantile(latencies, 1), 1) + " ms", "", command});
-  // The first tone after the device slept waits for it to be opened again.
+}
+
+// The first tone after the device slept waits for it to be opened again.
+void PrintReopeningRow(const SoundRun& sound, const std::string& command) {
+  const Trace& trace = sound.trace;
   std::vector<double> openings;
   for (size_t at = 0; at < trace.size(); ++at) {
     if (trace[at].what != "asleep") continue;
@@ -320,6 +362,13 @@ void MeasureSound(const std::string& command) {
   PrintRow({"the first tone after the speaker slept starts later by the device's opening, median / max over " +
                 std::to_string(openings.size()) + " (disk driver)",
             Fixed(Quantile(openings, 0.5), 2) + " ms / " + Fixed(Quantile(openings, 1), 2) + " ms", "", command});
+}
+
+void MeasureSound(const std::string& command) {
+  const std::optional<SoundRun> sound = RecordTheSound();
+  if (!sound || !PrintBeepRows(*sound, command) || !PrintMelodyRows(*sound, command)) return;
+  PrintLatencyRow(*sound, command);
+  PrintReopeningRow(*sound, command);
 }
 
 }  // namespace
