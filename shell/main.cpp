@@ -46,6 +46,7 @@ int Run(int argc, char** argv) {
           "  --mute        no sound\n"
           "  --seed N      replayable boards: games use seeds derived from N\n"
           "  --new         discard the game left unfinished instead of resuming it\n"
+          "  --original    the original game byte for byte: every comfort of this port off\n"
           "  --demo        the computer plays each game started from the menu; Esc gives it up\n"
           "  --demo-speed K  keys a second the computer types with --demo, 1 to 1000 (default 30)\n"
           "  --lang L      the rules on the help screen (F1), by default %s:\n"
@@ -74,7 +75,7 @@ int Run(int argc, char** argv) {
   }
   const InstalledMachine installed(*machine);
   static GameState game;
-  Session session(game, Settings{.helpLanguage = line.helpLanguage, .demoKeysPerSecond = line.demoKeysPerSecond});
+  Session session(game, Settings{.helpLanguage = line.helpLanguage, .demoKeysPerSecond = line.demoKeysPerSecond, .original = line.original});
   if (line.demoKeysPerSecond) {
     // The demo's games are not the player's: nothing is kept or resumed.
     if (line.startAnew) DiscardKeptGame(line.window.seed);

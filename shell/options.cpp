@@ -10,7 +10,7 @@
 
 const char* const kUsage =
     "usage: pellarune [--scale N] [--fullscreen] [--mute] [--seed N] [--new] [--demo] [--demo-speed K] [--lang L] "
-    "[--help] [--version]";
+    "[--original] [--help] [--version]";
 
 namespace {
 
@@ -76,6 +76,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.window.seed = seed;
     } else if (arg == "--new") {
       line.startAnew = true;
+    } else if (arg == "--original") {
+      line.original = true;
     } else if (arg == "--demo") {
       demo = true;
     } else if (arg == "--demo-speed") {

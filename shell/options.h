@@ -17,6 +17,8 @@ struct CommandLine {
   HelpLanguage helpLanguage = HelpLanguages().front().language;  // --lang
   // --new: a game kept from an earlier run is discarded, not resumed.
   bool startAnew = false;
+  // --original: every comfort off, the original's behaviour byte for byte.
+  bool original = false;
   std::string problem;  // why the command line was refused
 };
 

@@ -16,7 +16,11 @@
 struct Settings {
   HelpLanguage helpLanguage = HelpLanguage::German;  // --lang
   std::optional<uint16_t> demoKeysPerSecond;         // --demo: the computer plays every game
-  // The comforts' settings (undo, hints, --original, counters, the sound) join these.
+  // --original: every comfort off (the keys the original ignores stay ignored, nothing is
+  // drawn or shown that the original does not), so that the run is the original's byte for byte.
+  bool original = false;
+  bool ComfortsOn() const { return !original; }
+  // The comforts' own settings (the sound, the stone marks, ...) join these.
 };
 
 // What a run has, made once by the program's entry (or a test) and handed to RunPellarune,

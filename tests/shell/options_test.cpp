@@ -38,6 +38,8 @@ TEST(OptionsTest, AcceptedOptionsSetTheWindowAndTheSeed) {
   EXPECT_EQ(Parse({"--lang=en", "--lang=de"}).helpLanguage, HelpLanguage::German);
   EXPECT_FALSE(none.startAnew);
   EXPECT_TRUE(Parse({"--new", "--seed", "3"}).startAnew);
+  EXPECT_FALSE(none.original);
+  EXPECT_TRUE(Parse({"--original", "--seed", "3"}).original);
 }
 
 TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefused) {
@@ -47,6 +49,7 @@ TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefused) {
       {"--seed", "+5"}, {"--frobnicate"}, {"extra"}, {"--mute=yes"},
       {"--demo", "--demo-speed", "0"}, {"--demo", "--demo-speed", "1001"}, {"--demo", "--demo-speed"},
       {"--demo-speed", "30"}, {"--demo=yes"}, {"--lang", "fr"}, {"--lang", "EN"}, {"--lang"}, {"--lang="},
+      {"--original=1"},
   };
   for (const auto& args : refused) {
     const CommandLine line = Parse(args);
