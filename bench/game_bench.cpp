@@ -3,10 +3,8 @@
 
 #include <vector>
 
-#include "draw/stones.h"
 #include "draw/title.h"
-#include "game/corners.h"
-#include "game/generate.h"
+#include "game/game_start.h"
 #include "rules/geometry.h"
 #include "game/play_loop.h"
 #include "game/tip.h"
@@ -14,7 +12,6 @@
 #include "platform/machine/compose.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/pc/key_codes.h"
-#include "platform/pc/palette.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,22 +24,18 @@ void OpenScreen() {
   OpenGraphics(driver, mode);
 }
 
-// A Maxi DoubleSided game start: title, both grids, corners, front and back boards.
+// A Maxi DoubleSided game start: title, both grids, corners, front and back boards (dealt
+// again, now and then, when they cannot be won).
 void MaxiDoubleSidedStart(benchmark::State& state) {
   HeadlessBackend machine;
   InstalledMachine installed(machine);
   OpenScreen();
   static GameState game;
   game.DoubleSidedFlag = true;
+  game.Size = BoardSize::Maxi;
   for (auto _ : state) {
-    EnterGraphicsMode();
-    DrawTitle();
-    DrawGrid(palette::kWhite, BoardSize::Maxi);
-    game.Size = BoardSize::Maxi;
-    ChooseCorners(game);
-    GenerateFrontBoard(game);
-    DrawGrid(palette::kBlack, BoardSize::Maxi);
-    GenerateBackBoard(game);
+    DrawGameScreen(game);
+    DealGame(game);
     benchmark::DoNotOptimize(machine.screen().pixels.data());
   }
 }
@@ -56,9 +49,7 @@ void TipWithWinTest(benchmark::State& state) {
   static GameState game;
   game.DoubleSidedFlag = true;
   game.Size = BoardSize::Maxi;
-  ChooseCorners(game);
-  GenerateFrontBoard(game);
-  GenerateBackBoard(game);
+  DealBoard(game);
   const BoardGeometry& board = GeometryOf(BoardSize::Maxi);
   CellPosition gap = board.startCell;
   CellPosition stone{};
@@ -80,16 +71,11 @@ void RefusedMoveWithBeep(benchmark::State& state) {
   OpenScreen();
   static GameState game;
   game.Size = BoardSize::Mini;
-  ChooseCorners(game);
-  GenerateFrontBoard(game);
-  const BoardGeometry& board = GeometryOf(BoardSize::Mini);
+  DealBoard(game);  // refused moves leave the Cursor on its start
   for (auto _ : state) {
     state.PauseTiming();
     for (int i = 0; i < kKeysPerRun; ++i) machine.TypeKey(kRefusedUp);
     machine.TypeKey(kKeyEscape);
-    game.CursorColumn = board.startCell.column;
-    game.CursorRow = board.startCell.row;
-    game.CursorOrientation = board.startOrientation;
     state.ResumeTiming();
     PlayLoop(game);
   }
@@ -115,8 +101,7 @@ void ComposeWindowFrame(benchmark::State& state) {
   OpenScreen();
   static GameState game;
   game.Size = BoardSize::Maxi;
-  ChooseCorners(game);
-  GenerateFrontBoard(game);
+  DealBoard(game);
   if (state.range(0) == 0) LeaveGraphicsMode();
   std::vector<uint32_t> frame(kFramePixels);
   for (auto _ : state) {

@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "bench/measure_common.h"
-#include "draw/stones.h"
-#include "game/corners.h"
-#include "game/generate.h"
-#include "rules/geometry.h"
+#include "game/game_start.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/keeping.h"
@@ -67,13 +64,7 @@ void Deal(GameState& game, const Game& kind, uint64_t seed) {
   OpenGraphics(driver, mode);
   game.DoubleSidedFlag = kind.doubleSided;
   game.Size = kind.size;
-  ChooseCorners(game);
-  GenerateFrontBoard(game);
-  if (kind.doubleSided) GenerateBackBoard(game);
-  const BoardGeometry& board = GeometryOf(kind.size);
-  game.CursorColumn = board.startCell.column;
-  game.CursorRow = board.startCell.row;
-  game.CursorOrientation = board.startOrientation;
+  DealBoard(game);
 }
 
 // The time a kept game takes to resume, from the program's start to the first key it asks of the

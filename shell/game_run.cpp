@@ -6,25 +6,17 @@
 #include <memory>
 #include <new>
 
-#include "draw/stones.h"
 #include "draw/title.h"
-#include "game/corners.h"
-#include "game/generate.h"
+#include "game/game_start.h"
 #include "game/play_loop.h"
 #include "platform/pc/key_codes.h"
-#include "platform/pc/palette.h"
 #include "platform/platform.h"
-#include "rules/geometry.h"
 #include "shell/menu.h"
 #include "shell/typing.h"
-#include "solver/counting.h"
 #include "solver/solver.h"
 
 namespace {
 
-constexpr uint8_t kSingleSidedGridColour = palette::kYellow;
-constexpr uint8_t kDoubleSidedGridColour = palette::kWhite;
-constexpr uint8_t kBlackGrid = palette::kBlack;
 constexpr uint16_t kPauseBeforeMenuMs = 100;
 
 }  // namespace
@@ -47,24 +39,6 @@ void Play(GameState& game, PlayerStandIn* standIn) {
   if (standIn) standIn->Stop();
 }
 
-// The Cursor starts on the cell that the generation leaves empty.
-void SetCursorStart(GameState& game) {
-  const BoardGeometry& board = GeometryOf(game.Size);
-  game.CursorColumn = board.startCell.column;
-  game.CursorRow = board.startCell.row;
-  game.CursorOrientation = board.startOrientation;
-}
-
-// The board's stones, with the outline grid shown while they are drawn.
-void BuildBoard(GameState& game, uint8_t gridColour) {
-  EnterGraphicsMode();
-  DrawTitle();
-  DrawGrid(gridColour, game.Size);
-  ChooseCorners(game);
-  GenerateFrontBoard(game);
-  DrawGrid(kBlackGrid, game.Size);
-}
-
 void FinishGame() {
   WipeScreen();
   LeaveGraphicsMode();
@@ -83,22 +57,10 @@ std::unique_ptr<PlayerStandIn> MakePlayerStandIn(uint16_t keysPerSecond) {
   }
 }
 
-int DealDoubleSidedBoard(GameState& game) {
-  GenerateBackBoard(game);
-  int deals = 1;
-  while (!CanBeWon(game)) {
-    GenerateFrontBoard(game);
-    DrawGrid(kBlackGrid, game.Size);
-    GenerateBackBoard(game);
-    ++deals;
-  }
-  return deals;
-}
-
 void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn) {
   game.Size = size;
-  BuildBoard(game, kSingleSidedGridColour);
-  SetCursorStart(game);
+  DrawGameScreen(game);
+  DealGame(game);
   Play(game, standIn);
   FinishGame();
 }
@@ -106,9 +68,8 @@ void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn)
 void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn) {
   game.Size = size;
   game.DoubleSidedFlag = true;
-  BuildBoard(game, kDoubleSidedGridColour);
-  DealDoubleSidedBoard(game);
-  SetCursorStart(game);
+  DrawGameScreen(game);
+  DealGame(game);
   Play(game, standIn);
   game.DoubleSidedFlag = false;
   FinishGame();

@@ -42,7 +42,3 @@ void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn = nul
 // when there is not the memory for it: the games are the player's.
 std::unique_ptr<PlayerStandIn> MakePlayerStandIn(uint16_t keysPerSecond);
 
-// Deals a DoubleSided board until one can be won: when the counting shows that the board just
-// dealt cannot be won, both grids are generated again with the next random draws, drawn over
-// the first, the corner colours kept. Returns how many boards were dealt.
-int DealDoubleSidedBoard(GameState& game);

@@ -6,8 +6,7 @@
 
 #include "draw/stones.h"
 #include "rules/board.h"
-#include "game/corners.h"
-#include "game/generate.h"
+#include "game/game_start.h"
 #include "rules/geometry.h"
 #include "platform/pc/palette.h"
 #include "platform/platform.h"
@@ -20,16 +19,8 @@ inline void StartGame(GameState& game, BoardSize size, bool doubleSided) {
   OpenGraphics(driver, mode);
   game.Size = size;
   game.DoubleSidedFlag = doubleSided;
-  EnterGraphicsMode();
-  DrawGrid(doubleSided ? palette::kWhite : palette::kYellow, size);
-  ChooseCorners(game);
-  GenerateFrontBoard(game);
-  DrawGrid(palette::kBlack, size);
-  if (doubleSided) GenerateBackBoard(game);
-  const BoardGeometry& board = GeometryOf(size);
-  game.CursorColumn = board.startCell.column;
-  game.CursorRow = board.startCell.row;
-  game.CursorOrientation = board.startOrientation;
+  DrawGameScreen(game);
+  DealGame(game);
 }
 
 // Every cell of the size holds `colour`.

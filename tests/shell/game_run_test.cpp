@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_start.h"
 #include "game/generate.h"
 #include "rules/geometry.h"
 #include "shell/game_run.h"
@@ -14,7 +15,6 @@
 #include "solver/counting.h"
 #include "tests/sdl/game_script.h"
 #include "tests/support/play_watch.h"
-#include "tests/game/game_setup.h"
 #include "tests/support/headless_fixture.h"
 #include "platform/platform.h"
 
@@ -181,15 +181,22 @@ struct Deal {
   int deals = 0;
 };
 
+// A DoubleSided Mini game about to be dealt, on the graphics screen.
+void ReadyToDeal(GameState& game) {
+  int16_t driver = kDisplayVga, mode = kModeVgaHigh;
+  OpenGraphics(driver, mode);
+  game.Size = BoardSize::Mini;
+  game.DoubleSidedFlag = true;
+}
+
 // A DoubleSided Mini game start on the scripted draws, through its deal.
 Deal DealOn(const std::vector<uint16_t>& draws) {
   HeadlessBackend machine;
   machine.scriptedRandom = draws;
   InstalledMachine installedMachine(machine);
   Deal deal;
-  setup::StartGame(deal.game, BoardSize::Mini, false);  // corners and fronts
-  deal.game.DoubleSidedFlag = true;
-  deal.deals = DealDoubleSidedBoard(deal.game);
+  ReadyToDeal(deal.game);
+  deal.deals = DealGame(deal.game);
   deal.bounds = machine.randomBounds();
   return deal;
 }
@@ -213,7 +220,8 @@ TEST_F(GameRunTest, ABoardThatCannotBeWonIsDealtAgainAndTheNextKept) {
   reference.scriptedRandom = ScriptedDeal(kImpossibleBacks);
   InstalledMachine installedReference(reference);
   GameState first;
-  setup::StartGame(first, BoardSize::Mini, true);
+  ReadyToDeal(first);
+  DealBoard(first);  // the first deal alone, whether it can be won or not
   ASSERT_FALSE(CanBeWon(first));
   GameState second = first;
   second.Size = BoardSize::Mini;
@@ -237,7 +245,8 @@ TEST_F(GameRunTest, ABoardThatCanBeWonIsKeptDrawForDraw) {
   reference.scriptedRandom = ScriptedDeal(sameBacks);
   InstalledMachine installedReference(reference);
   GameState once;
-  setup::StartGame(once, BoardSize::Mini, true);
+  ReadyToDeal(once);
+  DealBoard(once);
 
   const Deal dealt = DealOn(ScriptedDeal(sameBacks));
   EXPECT_EQ(dealt.deals, 1);
