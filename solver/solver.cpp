@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/pc/key_codes.h"
+#include "rules/cursor.h"
 #include "rules/geometry.h"
 #include "solver/assignment.h"
 #include "solver/board_graph.h"
@@ -25,15 +25,13 @@
 
 namespace {
 
-// An arrow back onto the Gap, an arrow to the stone, Return: five bytes a tip at most.
 constexpr int kMostKeys = static_cast<int>(kMostSolutionKeys);
-constexpr int kMostTips = kMostKeys / 5;
+constexpr int kMostTips = kMostKeys / TipKeys::kMost;
 constexpr int kMostGroup = 16;
 // Tries of a corridor after walking the Gap about: near the end of a game a corridor's stones
 // can take many walks to come free (one Maxi position in a hundred needs more than twenty).
 constexpr int kMostWalks = 200;
 constexpr int kWalkTips = 24;
-constexpr int kLeftSide = 0, kRightSide = 1;
 // A double-sided board's short search before the strip method: about half its lower bound in
 // tips, once. Its best position is nearer the end than the start is, and the strip method,
 // which fills the regions without ever crossing a filled cell, finishes it.
@@ -439,42 +437,21 @@ struct Solver::Work {
     return true;
   }
 
-  // The arrow that moves the Cursor from the Gap `from` onto its neighbour `to`.
-  uint8_t Arrow(int from, int to) const {
-    const GraphCell& here = Cell(from);
-    if (here.next[kLeftSide] == to) return kScanLeft;
-    if (here.next[kRightSide] == to) return kScanRight;
-    return here.orientation == Orientation::Up ? kScanDown : kScanUp;
-  }
-
-  static uint8_t OppositeArrow(uint8_t arrow) {
-    switch (arrow) {
-      case kScanLeft: return kScanRight;
-      case kScanRight: return kScanLeft;
-      case kScanUp: return kScanDown;
-      default: return kScanUp;
-    }
-  }
-
-  void Press(uint8_t arrow) {
-    keys[keyCount++] = kExtendedKeyPrefix;
-    keys[keyCount++] = arrow;
-  }
-
   // The keys of the tips up to the win, from the Cursor on `cursor` and the Gap on `hole`.
   bool MakeKeys(int hole, int cursor) {
     if (cursor != hole && !Neighbours(hole, cursor)) return false;
     for (int tip = 0; tip < wonAfter; ++tip) {
       const int stone = tipped[tip];
-      if (cursor != stone) {
-        if (cursor != hole) Press(OppositeArrow(Arrow(hole, cursor)));
-        Press(Arrow(hole, stone));
-      }
-      keys[keyCount++] = kKeyReturn;
+      const TipKeys tipKeys = KeysToTip(Position(hole), Position(cursor), Position(stone));
+      std::copy(tipKeys.bytes.begin(), tipKeys.bytes.begin() + tipKeys.count, keys.begin() + keyCount);
+      keyCount += tipKeys.count;
       hole = cursor = stone;
     }
     return true;
   }
+
+  // The column and row of a cell, for the rule of the Cursor's keys.
+  CellPosition Position(int cell) const { return CellPosition{Cell(cell).column, Cell(cell).row, 0, 0}; }
 };
 
 Solver::Solver() : work_(std::make_unique<Work>()) {

@@ -14,6 +14,7 @@
 #include "rules/win.h"
 #include "shell/game_run.h"
 #include "shell/menu.h"
+#include "game/press_keys.h"
 #include "shell/press_typing.h"
 #include "tests/game/game_setup.h"
 #include "tests/sdl/game_script.h"

@@ -36,7 +36,7 @@
 #include "platform/machine/tone_synth.h"
 #include "rules/geometry.h"
 #include "shell/help.h"
-#include "shell/press_typing.h"
+#include "game/press_keys.h"
 #include "tests/sdl/game_script.h"
 
 namespace {

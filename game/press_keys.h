@@ -1,0 +1,13 @@
+// The keys of a press on the board during play: the stone pressed is tipped.
+#pragma once
+
+#include "platform/platform.h"
+#include "rules/board.h"
+
+// The keys of a press at pixel (x, y) of the game screen during play, the Gap and the Cursor
+// where they stand. A press on the Gap's own cell (its outline included) gives nothing. Else it
+// goes to the Gap's edge neighbour whose centre is nearest, if that lies within one cell's
+// height of the press and no other neighbour's centre is as near: the arrows that bring the
+// Cursor onto it, as the cursor rules allow (back onto the Gap first, when the Cursor is on
+// another neighbour), then Return. Anywhere else nothing.
+PressBytes PlayPressKeys(const GameState& game, const CellPosition& gap, const CellPosition& cursor, int x, int y);
