@@ -353,93 +353,113 @@ int BeamSearch::Evict(int8_t* kind, int& gap, StoneAndGapSearch& carrier, int16_
   return length;
 }
 
+bool BeamSearch::StartFrom(Walk& walk, const int8_t* kind, int gap) {
+  Root(kind, gap);
+  walk.level = walk.anchor = walk.mark = walk.lowestAt = walk.count;
+  walk.lowest = lastBound_;
+  walk.width = 1;
+  return position(0).wrong == 0;
+}
+
+int BeamSearch::BudgetEnd(const Walk& walk, const SearchBudget& budget) const {
+  return std::min(walk.mostTips, walk.count + budget.tenthsPerBound * lastBound_ / 10 + budget.perCell * cells_);
+}
+
+int BeamSearch::CommitBest(Walk& walk) {
+  const int best = Best(walk.width);
+  Commit(best, walk.level, walk.anchor, walk.tips, walk.count);
+  return best;
+}
+
+bool BeamSearch::Advance(Walk& walk) {
+  const int candidates = Expand(walk.width);
+  if (candidates == 0) return false;
+  const int selected = Select(candidates, width_);
+  for (int at = 0; at < selected; ++at) {
+    const Candidate& chosen = candidate_[order_[at] & kCandidateMask];
+    steps_[walk.level % kWindow][at] = Step{chosen.parent, chosen.stone};
+  }
+  Take(selected);
+  walk.width = selected;
+  for (int member = 0; member < walk.width; ++member) alive_[member] = true;
+  ++walk.level;
+  return true;
+}
+
+bool BeamSearch::CommitWon(Walk& walk) {
+  for (int member = 0; member < walk.width; ++member) {
+    if (position(member).wrong != 0) continue;
+    Commit(member, walk.level, walk.anchor, walk.tips, walk.count);
+    return true;
+  }
+  return false;
+}
+
+void BeamSearch::RevalueAtIntervals(Walk& walk) {
+  if (walk.level % kRevalueEvery != 0) return;
+  Revalue(board(Best(walk.width)).data(), walk.level % (kRevalueEvery * kFreshEvery) == 0);
+  for (int member = 0; member < walk.width; ++member) Rebound(member);
+  if (lastBound_ < walk.lowest) {
+    walk.lowest = lastBound_;
+    walk.lowestAt = walk.level;
+  }
+}
+
+bool BeamSearch::CarryOutMisfit(Walk& walk, StoneAndGapSearch& carrier, std::array<int8_t, kMostCells>& carried,
+                                int& hole) {
+  const int best = CommitBest(walk);
+  carried = board(best);
+  hole = position(best).gap;
+  const int carriedTips = Evict(carried.data(), hole, carrier, walk.tips + walk.count, walk.mostTips - walk.count);
+  walk.count += carriedTips;
+  return carriedTips != 0;
+}
+
+void BeamSearch::NarrowAtHalfWindow(Walk& walk) {
+  if (walk.level - walk.mark != kWindow / 2) return;
+  if (walk.mark > walk.anchor) {
+    // The best position's ancestor at the mark is kept, with its descendants.
+    const int family = position(Best(walk.width)).family;
+    for (int member = 0; member < walk.width; ++member) alive_[member] = position(member).family == family;
+    Commit(family, walk.mark, walk.anchor, walk.tips, walk.count);
+    walk.anchor = walk.mark;
+  }
+  walk.mark = walk.level;
+  for (int member = 0; member < walk.width; ++member) position(member).family = static_cast<uint16_t>(member);
+}
+
 bool BeamSearch::Run(BoardSize size, const Fits& fits, const int8_t* kind, int gap, int mostTips, StoneAndGapSearch& carrier,
                      int16_t* tips, int& count, const SearchBudget& budget) {
   Prepare(size, fits);
   count = 0;
-  constexpr int kHalfWindow = kWindow / 2;
+  Walk walk{tips, count, mostTips};
   const int stallLevels = kStallLevels[size.Index()];
-  int width = 1;
-  int anchor = 0;  // the level whose position the tips committed so far lead to
-  int mark = 0;    // the level at which each position's family was last its own number
-  int32_t lowest = 0;
-  int lowestAt = 0;
-  int level = 0;
-  // The beam starts from one position, after the `count` tips committed so far.
-  const auto start = [&](const int8_t* from, int hole) {
-    Root(from, hole);
-    level = anchor = mark = lowestAt = count;
-    lowest = lastBound_;
-    width = 1;
-    return position(0).wrong == 0;
-  };
-  const auto budgetFrom = [&] {
-    return std::min(mostTips, count + budget.tenthsPerBound * lastBound_ / 10 + budget.perCell * cells_);
-  };
-  if (start(kind, gap)) return true;
-  int endLevel = budgetFrom();
-  int budgets = 1;
-  for (;;) {
-    if (level >= endLevel) {
+  std::array<int8_t, kMostCells> restart{};
+  int restartGap = 0;
+  if (StartFrom(walk, kind, gap)) return true;
+  walk.endLevel = BudgetEnd(walk, budget);
+  for (int budgets = 1;;) {
+    if (walk.level >= walk.endLevel) {
       // The budget is spent: the beam starts again from its best position, with a budget of
       // that position's own, or gives its way there.
-      const int best = Best(width);
-      Commit(best, level, anchor, tips, count);
+      const int best = CommitBest(walk);
       if (budgets == budget.budgets) return false;
       ++budgets;
-      const std::array<int8_t, kMostCells> kept = board(best);
-      if (start(kept.data(), position(best).gap)) return true;
-      endLevel = budgetFrom();
+      restart = board(best);
+      if (StartFrom(walk, restart.data(), position(best).gap)) return true;
+      walk.endLevel = BudgetEnd(walk, budget);
       continue;
     }
-    const int candidates = Expand(width);
-    if (candidates == 0) return false;
-    const int selected = Select(candidates, width_);
-    for (int at = 0; at < selected; ++at) {
-      const Candidate& chosen = candidate_[order_[at] & kCandidateMask];
-      steps_[level % kWindow][at] = Step{chosen.parent, chosen.stone};
-    }
-    Take(selected);
-    width = selected;
-    for (int member = 0; member < width; ++member) alive_[member] = true;
-    const int reached = ++level;
-    for (int member = 0; member < width; ++member) {
-      if (position(member).wrong != 0) continue;
-      Commit(member, reached, anchor, tips, count);
-      return true;
-    }
-    if (reached % kRevalueEvery == 0) {
-      Revalue(board(Best(width)).data(), reached % (kRevalueEvery * kFreshEvery) == 0);
-      for (int member = 0; member < width; ++member) Rebound(member);
-      if (lastBound_ < lowest) {
-        lowest = lastBound_;
-        lowestAt = reached;
-      }
-    }
-    if (reached - lowestAt > stallLevels) {
+    if (!Advance(walk)) return false;
+    if (CommitWon(walk)) return true;
+    RevalueAtIntervals(walk);
+    if (walk.level - walk.lowestAt > stallLevels) {
       // The beam is stuck: the best position's deepest misfit is carried out, and the beam
-      // starts again from there.
-      const int best = Best(width);
-      Commit(best, reached, anchor, tips, count);
-      std::array<int8_t, kMostCells> carried = board(best);
-      int hole = position(best).gap;
-      const int carriedTips = Evict(carried.data(), hole, carrier, tips + count, mostTips - count);
-      if (carriedTips == 0) return false;
-      count += carriedTips;
-      if (start(carried.data(), hole)) return true;
+      // starts again from there, within the same budget.
+      if (!CarryOutMisfit(walk, carrier, restart, restartGap)) return false;
+      if (StartFrom(walk, restart.data(), restartGap)) return true;
       continue;
     }
-    if (reached - mark == kHalfWindow) {
-      if (mark > anchor) {
-        // The best position's ancestor at the mark is kept, with its descendants.
-        const int family = position(Best(width)).family;
-        for (int member = 0; member < width; ++member) alive_[member] = position(member).family == family;
-        Commit(family, mark, anchor, tips, count);
-        anchor = mark;
-      }
-      mark = reached;
-      for (int member = 0; member < width; ++member) position(member).family = static_cast<uint16_t>(member);
-    }
+    NarrowAtHalfWindow(walk);
   }
-  return false;
 }

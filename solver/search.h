@@ -80,6 +80,40 @@ class BeamSearch {
     int16_t stone;
   };
 
+  // Where one run stands: the level the beam has reached and the tips committed so far.
+  struct Walk {
+    int16_t* tips;
+    int& count;
+    int mostTips;
+    int width = 1;
+    int level = 0;
+    int anchor = 0;      // the level whose position the tips committed so far lead to
+    int mark = 0;        // the level at which each position's family was last its own number
+    int32_t lowest = 0;  // the lowest bound since the beam last started, first reached at lowestAt
+    int lowestAt = 0;
+    int endLevel = 0;    // the level at which the budget is spent
+  };
+
+  // The steps of a run. The beam starts from one position, after the tips committed so far:
+  // true when that position is won.
+  bool StartFrom(Walk& walk, const int8_t* kind, int gap);
+  // The level at which the budget of the position just started from is spent.
+  int BudgetEnd(const Walk& walk, const SearchBudget& budget) const;
+  // The way to the best position of the beam becomes final; its member number.
+  int CommitBest(Walk& walk);
+  // One tip more: the best of the positions it reaches become the beam. False when none does.
+  bool Advance(Walk& walk);
+  // The way to a won position of the beam becomes final: false when there is none.
+  bool CommitWon(Walk& walk);
+  // Every few tips the lower bound is valued again from the best position.
+  void RevalueAtIntervals(Walk& walk);
+  // The best position's deepest misfit carried out, its way final: the position it leaves in
+  // `carried` and `hole`. False when it cannot be carried out.
+  bool CarryOutMisfit(Walk& walk, StoneAndGapSearch& carrier, std::array<int8_t, kMostCells>& carried, int& hole);
+  // Every half window the beam keeps the descendants of the best position's ancestor at the
+  // mark, whose way becomes final.
+  void NarrowAtHalfWindow(Walk& walk);
+
   void Prepare(BoardSize size, const Fits& fits);
   void Revalue(const int8_t* kind, bool fresh);
   void Score(int member);
