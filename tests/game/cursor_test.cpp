@@ -11,11 +11,11 @@
 #include "platform/pc/key_codes.h"
 #include "rules/cursor.h"
 #include "rules/geometry.h"
+#include "tests/game/game_setup.h"
 
 namespace {
 
 constexpr Arrow kArrows[] = {Arrow::Up, Arrow::Down, Arrow::Left, Arrow::Right};
-constexpr Side kSides[] = {Side::Left, Side::Right, Side::Horizontal};
 
 std::string Name(BoardSize size, const CellPosition& cell) {
   return std::string(size == BoardSize::Mini ? "Mini" : "Maxi") + " (" + std::to_string(cell.column) + "," +
@@ -28,15 +28,6 @@ std::vector<CellPosition> Cells(BoardSize size) {
     for (int16_t column = 1; column <= CellsInRow(size, row); ++column) cells.push_back(CellAt(size, column, row));
   }
   return cells;
-}
-
-std::vector<CellPosition> Neighbours(BoardSize size, const CellPosition& cell) {
-  std::vector<CellPosition> neighbours;
-  for (Side side : kSides) {
-    CellPosition neighbour{};
-    if (EdgeNeighbour(size, cell.column, cell.row, side, neighbour)) neighbours.push_back(neighbour);
-  }
-  return neighbours;
 }
 
 // The keys of a tip played through the moves: the Cursor from `cursor` as each arrow takes it,
@@ -64,7 +55,7 @@ CellPosition PlayTipKeys(BoardSize size, const CellPosition& gap, CellPosition c
 TEST(CursorKeysTest, TheKeysOfEveryTipBringTheCursorOntoTheStoneByTheMoves) {
   for (BoardSize size : {BoardSize::Mini, BoardSize::Maxi}) {
     for (const CellPosition& gap : Cells(size)) {
-      const std::vector<CellPosition> neighbours = Neighbours(size, gap);
+      const std::vector<CellPosition> neighbours = setup::NeighboursOf(size, gap);
       std::vector<CellPosition> cursors = neighbours;
       cursors.push_back(gap);
       for (const CellPosition& stone : neighbours) {
@@ -110,7 +101,7 @@ TEST(CursorKeysTest, FromTheGapTheArrowsReachItsEdgeNeighboursAndOnlyTheOpposite
         }
       }
       std::set<std::pair<int, int>> neighbours;
-      for (const CellPosition& cell : Neighbours(size, gap)) neighbours.insert({cell.column, cell.row});
+      for (const CellPosition& cell : setup::NeighboursOf(size, gap)) neighbours.insert({cell.column, cell.row});
       EXPECT_EQ(reached, neighbours) << "Gap " << Name(size, gap);
     }
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "draw/stones.h"
 #include "rules/board.h"
@@ -21,6 +22,16 @@ inline void StartGame(GameState& game, BoardSize size, bool doubleSided) {
   game.DoubleSidedFlag = doubleSided;
   DrawGameScreen(game);
   DealGame(game);
+}
+
+// The edge neighbours of a cell: across its left, right and horizontal side, as far as they exist.
+inline std::vector<CellPosition> NeighboursOf(BoardSize size, const CellPosition& cell) {
+  std::vector<CellPosition> neighbours;
+  for (Side side : {Side::Left, Side::Right, Side::Horizontal}) {
+    CellPosition neighbour{};
+    if (EdgeNeighbour(size, cell.column, cell.row, side, neighbour)) neighbours.push_back(neighbour);
+  }
+  return neighbours;
 }
 
 // Every cell of the size holds `colour`.

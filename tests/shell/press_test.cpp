@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr Side kSides[] = {Side::Left, Side::Right, Side::Horizontal};
 constexpr BoardSize kSizes[] = {BoardSize::Mini, BoardSize::Maxi};
 
 PointerPress TextPress(int column, int row) {
@@ -110,15 +109,6 @@ void BuildBoard(GameState& game, BoardSize size, const CellPosition& gap) {
   setup::PutGapAt(game, size, gap.column, gap.row);
 }
 
-std::vector<CellPosition> NeighboursOf(BoardSize size, const CellPosition& cell) {
-  std::vector<CellPosition> neighbours;
-  for (Side side : kSides) {
-    CellPosition neighbour{};
-    if (EdgeNeighbour(size, cell.column, cell.row, side, neighbour)) neighbours.push_back(neighbour);
-  }
-  return neighbours;
-}
-
 // The arrow that moves the Cursor from the Gap onto its neighbour: the cursor rules.
 uint8_t ArrowTo(const CellPosition& gap, const CellPosition& neighbour) {
   if (neighbour.row == gap.row) return neighbour.column < gap.column ? kScanLeft : kScanRight;
@@ -153,7 +143,7 @@ TEST_F(PlayPressTest, OnEveryCellOfBothBoardsAPressOnANeighbourTipsItFromWhereve
         const CellPosition gap = CellAt(size, column, row);
         SCOPED_TRACE("Gap on (" + std::to_string(column) + ", " + std::to_string(row) + ") of size " +
                      std::to_string(size.Code()));
-        const std::vector<CellPosition> neighbours = NeighboursOf(size, gap);
+        const std::vector<CellPosition> neighbours = setup::NeighboursOf(size, gap);
         for (const CellPosition& target : neighbours) {
           // The Cursor on the Gap.
           BuildBoard(game, size, gap);
@@ -269,7 +259,7 @@ void TypeAll(HeadlessBackend& machine, const std::vector<uint8_t>& bytes) {
 
 // The centre of the stone that the tip keys of `tip` (an arrow and Return) move into the Gap.
 CellPosition TippedStone(BoardSize size, const CellPosition& gap, uint8_t arrow) {
-  for (const CellPosition& neighbour : NeighboursOf(size, gap)) {
+  for (const CellPosition& neighbour : setup::NeighboursOf(size, gap)) {
     if (ArrowTo(gap, neighbour) == arrow) return neighbour;
   }
   ADD_FAILURE() << "no neighbour that way";
