@@ -73,11 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   machine.keptStore.records[kRecordName] = record;
   TypeTheWayOutAtTheEnd(machine);
   static GameState game;
-  const PlayWatch watch([&](const GameState& played, const CellPosition& gap, const CellPosition& cursor) {
+  PlayWatch watch([&](const GameState& played, const CellPosition& gap, const CellPosition& cursor) {
     const std::string broken = BrokenPlayInvariant(played, gap, cursor);
     if (!broken.empty()) Fail(broken.c_str());
   });
   Session session(game);
+  session.Watch(watch);
   session.KeepGames(kSeed, false);
   const int code = RunPellarune(session);
   if (code != 0 || machine.keysExhausted) Fail("the program did not come back to the menu and quit");

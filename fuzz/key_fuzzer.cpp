@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static GameState game;
   // Before every key read of a game: the board, its size and sides as the state says, is sound.
-  const PlayWatch watch([&](const GameState& played, const CellPosition& gap, const CellPosition& cursor) {
+  PlayWatch watch([&](const GameState& played, const CellPosition& gap, const CellPosition& cursor) {
     if (&played != &game) Fail("a game plays on another state", machine.keysRead());
     const std::string broken = BrokenPlayInvariant(played, gap, cursor);
     if (!broken.empty()) Fail(broken.c_str(), machine.keysRead());
@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   if (start == FuzzStart::Demo) settings.demoKeysPerSecond = kFastestDemoSpeed;
   Session session(game, settings);
+  session.Watch(watch);
   const int code = RunPellarune(session);
   if (code != 0 || machine.keysExhausted) Fail("the program did not come back to the menu and quit", machine.keysRead());
   if (machine.toneSounding()) Fail("a tone was left on", machine.keysRead());

@@ -19,8 +19,6 @@ namespace {
 constexpr uint8_t kReturnKey = kKeyReturn;
 constexpr uint8_t kEscapeKey = kKeyEscape;
 
-ObservedPlay* g_observers = nullptr;  // the last installed first
-
 // One game's play: the Gap, the Cursor and the board size.
 class Play {
  public:
@@ -88,29 +86,14 @@ class Play {
 
 }  // namespace
 
-ObservedPlay::ObservedPlay(PlayObserver& observer) : observer_(observer), next_(g_observers) { g_observers = this; }
-
-ObservedPlay::~ObservedPlay() {
-  for (ObservedPlay** link = &g_observers; *link; link = &(*link)->next_) {
-    if (*link == this) {
-      *link = next_;
-      break;
-    }
-  }
-}
-
-void PlayLoop(GameState& game) {
+void PlayLoop(GameState& game, PlayObserver* observer) {
   Play play(game);
   for (;;) {
-    for (ObservedPlay* observed = g_observers; observed; observed = observed->next_) {
-      observed->observer_.BeforeKey(game, play.gap(), play.cursor());
-    }
+    if (observer) observer->BeforeKey(game, play.gap(), play.cursor());
     // Every byte makes a pass, the 0 before an extended key's scan code included.
     const uint16_t key = ReadKeyCode();
     play.Dispatch(static_cast<uint8_t>(key));
-    for (ObservedPlay* observed = g_observers; observed; observed = observed->next_) {
-      observed->observer_.AfterKey(game, static_cast<uint8_t>(key));
-    }
+    if (observer) observer->AfterKey(game, static_cast<uint8_t>(key));
     if (IsWon(game)) break;
     if (key == kEscapeKey) break;
   }

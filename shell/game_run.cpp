@@ -33,9 +33,9 @@ void PlayerStandIn::TypeWinningKeys(const GameState& game) {
 
 namespace {
 
-void Play(GameState& game, PlayerStandIn* standIn) {
+void Play(GameState& game, PlayerStandIn* standIn, PlayObserver* observer) {
   if (standIn) standIn->TypeWinningKeys(game);
-  PlayLoop(game);
+  PlayLoop(game, observer);
   if (standIn) standIn->Stop();
 }
 
@@ -57,28 +57,28 @@ std::unique_ptr<PlayerStandIn> MakePlayerStandIn(uint16_t keysPerSecond) {
   }
 }
 
-void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn) {
+void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn, PlayObserver* observer) {
   game.Size = size;
   DrawGameScreen(game);
   DealGame(game);
-  Play(game, standIn);
+  Play(game, standIn, observer);
   FinishGame();
 }
 
-void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn) {
+void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn, PlayObserver* observer) {
   game.Size = size;
   game.DoubleSidedFlag = true;
   DrawGameScreen(game);
   DealGame(game);
-  Play(game, standIn);
+  Play(game, standIn, observer);
   game.DoubleSidedFlag = false;
   FinishGame();
 }
 
-void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn) {
+void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn, PlayObserver* observer) {
   if (kind.doubleSided) {
-    RunDoubleSidedGame(game, kind.size, standIn);
+    RunDoubleSidedGame(game, kind.size, standIn, observer);
   } else {
-    RunSingleSidedGame(game, kind.size, standIn);
+    RunSingleSidedGame(game, kind.size, standIn, observer);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/play_loop.h"
 #include "rules/board.h"
 #include "shell/games.h"
 #include "shell/typing.h"
@@ -31,12 +32,14 @@ class PlayerStandIn {
 };
 
 // A game whose stones show one colour, on the Mini or Maxi board; with a stand-in, the computer
-// plays it.
-void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn = nullptr);
+// plays it, and `observer` follows its play loop.
+void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn = nullptr,
+                        PlayObserver* observer = nullptr);
 // A game whose stones carry a second colour on their back and turn over as they tip.
-void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn = nullptr);
+void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn = nullptr,
+                        PlayObserver* observer = nullptr);
 // The game of `kind`: one of the two above with its board size.
-void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn = nullptr);
+void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn = nullptr, PlayObserver* observer = nullptr);
 
 // A stand-in that types `keysPerSecond` keys a second. None, with one line on standard error,
 // when there is not the memory for it: the games are the player's.

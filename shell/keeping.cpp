@@ -23,7 +23,7 @@ void Say(const std::string& line) { std::fprintf(stderr, "pellarune: %s\n", line
 
 // Records the games as they are played, and plays a kept one again: the first through the play
 // loop's observer, the second as the typist of the menu's and the play loop's keys.
-class Keeper final : public GameKeeper, public PlayObserver {
+class Keeper final : public GameKeeper {
  public:
   explicit Keeper(std::optional<uint64_t> runSeed) : runSeed_(runSeed) {}
 
@@ -181,7 +181,6 @@ class Keeper final : public GameKeeper, public PlayObserver {
   bool boardChecked_ = false;  // the dealt board was compared with the kept one
   std::string problem_;        // why the kept game cannot be resumed, once found
   int returnsOwed_ = 0;
-  ObservedPlay observed_{*this};
 };
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 
+#include "game/play_loop.h"
 #include "platform/platform.h"
 
-// Keeps the games of a run between runs, and resumes the one an earlier run left.
-class GameKeeper : public Typist {
+// Keeps the games of a run between runs, and resumes the one an earlier run left: it follows
+// every play loop of the run to record it, and types the replay.
+class GameKeeper : public Typist, public PlayObserver {
  public:
   // Called by the program's start before anything is drawn: if a game is kept, from now on the
   // machine plays unseen, the menu's key for that game and its keys are typed (this is the

@@ -92,7 +92,7 @@ void RunMenuLoop(Session& session) {
     if (MenuKey == kKeyHelp) {
       ShowHelpScreen(session.settings().helpLanguage);
     } else if (const MenuGame* chosen = MenuGameOfKey(static_cast<uint8_t>(MenuKey))) {
-      RunGame(session.game(), chosen->kind, session.standIn());
+      RunGame(session.game(), chosen->kind, session.standIn(), &session);
     }
   } while (MenuKey != kKeyQuit);
 }

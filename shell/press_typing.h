@@ -14,19 +14,18 @@
 //   what leaves the menu: its entries stay beside it.
 // - The game screen: during play PlayPressKeys; after a won game's melody Return.
 // A press made on one screen and read on the other (tapped ahead of a switch) gives nothing.
-class PressTyping final : public PressTranslator, private PlayObserver {
+class PressTyping final : public PressTranslator, public PlayObserver {
  public:
   explicit PressTyping(const GameState& game);
   PressTyping(const PressTyping&) = delete;
   PressTyping& operator=(const PressTyping&) = delete;
 
   PressBytes KeysOf(const PointerPress& press) override;
+  void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;
 
  private:
-  void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;
 
   const GameState& game_;
   CellPosition gap_{};
   CellPosition cursor_{};
-  ObservedPlay observed_{*this};
 };

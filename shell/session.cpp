@@ -19,3 +19,15 @@ std::optional<uint8_t> Session::NextKeyByte() {
   if (standIn_) return standIn_->typing().NextKeyByte();
   return std::nullopt;
 }
+
+void Session::BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) {
+  presses_.BeforeKey(game, gap, cursor);
+  if (keeper_) keeper_->BeforeKey(game, gap, cursor);
+  for (PlayObserver* watcher : watchers_) watcher->BeforeKey(game, gap, cursor);
+}
+
+void Session::AfterKey(const GameState& game, uint8_t key) {
+  presses_.AfterKey(game, key);
+  if (keeper_) keeper_->AfterKey(game, key);
+  for (PlayObserver* watcher : watchers_) watcher->AfterKey(game, key);
+}

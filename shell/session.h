@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "game/play_loop.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 #include "shell/game_run.h"
@@ -25,9 +27,10 @@ struct Settings {
 
 // What a run has, made once by the program's entry (or a test) and handed to RunPellarune,
 // which hands each part what it needs: the game's state, the settings, the keeper of games
-// between runs, the demo's stand-in and the press translator. It is the run's typist: a kept
-// game's replay types first, then the stand-in.
-class Session final : public Typist {
+// between runs, the demo's stand-in and the press translator. It is the run's typist (a kept
+// game's replay types first, then the stand-in) and follows the run's play loops for the keeper,
+// the press translator and whoever watches.
+class Session final : public Typist, public PlayObserver {
  public:
   // With settings.demoKeysPerSecond the computer plays every game (where there is the memory
   // for it).
@@ -44,7 +47,12 @@ class Session final : public Typist {
   PlayerStandIn* standIn() { return standIn_.get(); }  // none: the player plays
   PressTranslator& presses() { return presses_; }
 
+  // `observer` follows the run's play loops too, while the session lives (tests, the fuzzer).
+  void Watch(PlayObserver& observer) { watchers_.push_back(&observer); }
+
   std::optional<uint8_t> NextKeyByte() override;
+  void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;
+  void AfterKey(const GameState& game, uint8_t key) override;
 
  private:
   GameState& game_;
@@ -52,4 +60,5 @@ class Session final : public Typist {
   std::unique_ptr<GameKeeper> keeper_;
   std::unique_ptr<PlayerStandIn> standIn_;
   PressTyping presses_;
+  std::vector<PlayObserver*> watchers_;
 };

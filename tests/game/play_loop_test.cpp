@@ -119,13 +119,13 @@ TEST_P(MoveTest, CursorEndsWhereTheRulesPutIt) {
   const uint64_t escAt = machine.keysWaiting() - 1;
   std::optional<CellPosition> cursor, gap;
   uint64_t read = 0;
-  const PlayWatch watch([&](const GameState&, const CellPosition& gapNow, const CellPosition& cursorNow) {
+  PlayWatch watch([&](const GameState&, const CellPosition& gapNow, const CellPosition& cursorNow) {
     if (read++ != escAt) return;
     cursor = cursorNow;
     gap = gapNow;
   });
 
-  PlayLoop(game);
+  PlayLoop(game, &watch);
 
   EXPECT_EQ(machine.keysWaiting(), 0u);
   ASSERT_TRUE(cursor && gap);

@@ -120,13 +120,13 @@ TEST_P(PlayPropertyTest, InvariantsHoldAfterEveryByte) {
 
   std::string failure;
   uint64_t reads = 0;
-  const PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
+  PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
     const uint64_t read = reads++;
     if (!failure.empty()) return;
     const std::string violation = Violation(gap, cursor);
     if (!violation.empty()) failure = "before read " + std::to_string(read) + ": " + violation;
   });
-  PlayLoop(game);
+  PlayLoop(game, &watch);
 
   EXPECT_EQ(failure, "");
   EXPECT_EQ(reads, typed);

@@ -306,9 +306,10 @@ TEST_F(GameRunTest, TheDemoKeepsItsPaceWhereTheBoardTakesTimeToDraw) {
   demo.demoKeysPerSecond = kKeysPerSecond;
   Session session(game, demo);
   machine.TypeExtended(60);  // F2
-  const PlayWatch watch([&](const GameState&, const CellPosition&, const CellPosition&) {
+  PlayWatch watch([&](const GameState&, const CellPosition&, const CellPosition&) {
     if (startMicros == 0) startMicros = ClockMicros();
   });
+  session.Watch(watch);
   machine.onWait = [&](uint16_t ms) {
     if (ms == 200 && !playedMicros) playedMicros = ClockMicros() - startMicros;  // the melody's first note
   };

@@ -123,7 +123,7 @@ class PlayPressTest : public HeadlessTest {
     const StoneColour stone = game.FrontBoard.at(tipped.column, tipped.row);
     const size_t tones = machine.tones().size();
     machine.TypeKey(kKeyEscape);
-    PlayLoop(game);
+    PlayLoop(game, &typing);
     if (machine.tones().size() != tones) return testing::AssertionFailure() << "a key was refused";
     if (game.FrontBoard.at(gap.column, gap.row) != stone ||
         game.FrontBoard.at(tipped.column, tipped.row) != StoneColour::Gap) {
@@ -238,13 +238,14 @@ RunRecord RunGame(uint64_t seed, const Typing& type, uint16_t demoKeysPerSecond 
   InstalledMachine installed(machine);
   type(machine);
   RunRecord record;
-  const PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
+  PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
     record.play.emplace_back(gap, cursor);
   });
   Settings settings;
   if (demoKeysPerSecond > 0) settings.demoKeysPerSecond = demoKeysPerSecond;
   GameState game;
   Session session(game, settings);
+  session.Watch(watch);
   RunPellarune(session);
   record.tones = machine.tones();
   record.frame.resize(kFramePixels);

@@ -62,10 +62,10 @@ void ExpectWonThroughThePlayLoop(const GameState& game, const HeadlessBackend& m
 }
 
 // Plays the typed keys; false when they ran out before the loop ended (a key refused on the way
-// leaves the board unwon, and the loop waits for more).
-bool PlayTypedKeys(GameState& game) {
+// leaves the board unwon, and the loop waits for more). `watch` follows the loop.
+bool PlayTypedKeys(GameState& game, PlayObserver* watch = nullptr) {
   try {
-    PlayLoop(game);
+    PlayLoop(game, watch);
   } catch (const ProgramExit&) {
     return false;
   }
@@ -217,12 +217,12 @@ TEST_P(SolverPropertyTest, SomeRandomKeysLeaveTheCursorOffTheGap) {
     setup::StartGame(game, kind.size, kind.doubleSided);
     TypeRandomKeys(fresh, seed);
     bool offGap = false, watched = false;
-    const PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
+    PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
       if (fresh.keysWaiting() != 0 || watched) return;
       watched = true;
       offGap = !(gap == cursor);
     });
-    PlayTypedKeys(game);
+    PlayTypedKeys(game, &watch);
     ASSERT_TRUE(watched) << "seed " << seed;
     if (offGap) return;
   }
@@ -245,14 +245,14 @@ TEST_P(KeysFromTheMiddleOfAGame, Win) {
   bool solved = false;
   Verdict verdict = Verdict::Failed;
   size_t tonesBefore = 0;
-  const PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
+  PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
     if (fresh.keysWaiting() != 0 || solved) return;
     solved = true;
     tonesBefore = fresh.tones().size();
     verdict = solver.Solve(game, gap, cursor);
     if (verdict == Verdict::Won) TypeSolution(fresh, solver);
   });
-  PlayLoop(game);
+  PlayLoop(game, &watch);
   ASSERT_TRUE(solved);
   if (verdict == Verdict::CannotBeWon) GTEST_SKIP() << "the position cannot be won";
   ASSERT_EQ(verdict, Verdict::Won);

@@ -5,7 +5,7 @@
 
 #include "game/play_loop.h"
 
-// Installed while it lives; `beforeKey` is called before every key read of a play loop.
+// `beforeKey` is called before every key read of the play loops it is handed to.
 class PlayWatch final : public PlayObserver {
  public:
   using BeforeKeyFn = std::function<void(const GameState& game, const CellPosition& gap, const CellPosition& cursor)>;
@@ -17,5 +17,4 @@ class PlayWatch final : public PlayObserver {
 
  private:
   BeforeKeyFn beforeKey_;
-  ObservedPlay observed_{*this};
 };
