@@ -21,6 +21,19 @@ std::string RecordName(std::optional<uint64_t> runSeed) {
 
 void Say(const std::string& line) { std::fprintf(stderr, "pellarune: %s\n", line.c_str()); }
 
+// "1st", "2nd", "3rd", "4th", ..., "11th", ..., "21st".
+std::string Ordinal(size_t number) {
+  const size_t lastTwo = number % 100, last = number % 10;
+  const char* suffix = lastTwo / 10 == 1 || last == 0 || last > 3 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
+  return std::to_string(number) + suffix;
+}
+
+// What the record still holds once the game's later keys cannot be kept.
+std::string KeptUpTo(size_t keys) {
+  return keys == 0 ? "the game is kept as it was dealt; its keys are not"
+                   : "the game is kept up to its " + Ordinal(keys) + " key; later keys are not";
+}
+
 // Records the games as they are played, and plays a kept one again: the first through the play
 // loop's observer, the second as the typist of the menu's and the play loop's keys.
 class Keeper final : public GameKeeper {
@@ -61,7 +74,8 @@ class Keeper final : public GameKeeper {
     std::string why;
     if (!WriteKeptRecord(KeptGameHead(head, chain_), why)) return StopKeeping(why);
     recording_ = Recording::Keys;
-    recorded_ = 0;
+    keysKept_ = 0;
+    heldPrefix_ = false;
   }
 
   void AfterKey(const GameState& game, uint8_t key) override {
@@ -74,27 +88,37 @@ class Keeper final : public GameKeeper {
       }
       return;
     }
-    if (recording_ == Recording::Skipped) {
-      if (over) recording_ = Recording::Idle;
-      return;
-    }
-    if (recording_ != Recording::Keys) return;
+    if (recording_ == Recording::Idle) return;
     if (over) {
+      // What is kept of it, whole or up to a key, is of a game that has ended.
       DiscardKeptRecord();
       recording_ = Recording::Idle;
       return;
     }
-    if (recorded_ == kMostKeptKeys) {
-      DiscardKeptRecord();
+    if (recording_ == Recording::Skipped) return;
+    if (!heldPrefix_ && keysKept_ == kMostKeptKeys) {
       recording_ = Recording::Skipped;
-      Say("this game is too long to be kept any longer (" + std::to_string(kMostKeptKeys) + " keys)");
+      Say("this game is too long to be kept any longer (" + std::to_string(kMostKeptKeys) + " keys); " +
+          KeptUpTo(keysKept_));
       return;
     }
+    // An extended key's two bytes go in one addition, so that the record holds whole keys.
+    if (!heldPrefix_ && key == kExtendedKeyPrefix) {
+      heldPrefix_ = true;
+      return;
+    }
+    std::string records;  // of at most two keys: no allocation
     char text[kKeyRecordChars];
+    if (heldPrefix_) {
+      chain_.Record(kExtendedKeyPrefix, text);
+      records.append(text, kKeyRecordChars);
+      heldPrefix_ = false;
+    }
     chain_.Record(key, text);
+    records.append(text, kKeyRecordChars);
     std::string why;
-    if (!AppendKeptRecord(std::string_view(text, kKeyRecordChars), why)) return StopKeeping(why);
-    ++recorded_;
+    if (!AppendKeptRecord(records, why)) return StopKeeping(why, keysKept_);
+    ++keysKept_;
   }
 
   std::optional<uint8_t> NextKeyByte() override {
@@ -139,11 +163,14 @@ class Keeper final : public GameKeeper {
     EndReplay();
     NumberDealsAfter(kept_->deal);
     std::string why;
+    const size_t keys = KeysIn(kept_->keys);
     if (WriteKeptRecord(KeptGameRecord(*kept_), why)) {
       recording_ = Recording::Keys;
-      recorded_ = kept_->keys.size();
+      keysKept_ = keys;
+      heldPrefix_ = false;
     } else {
-      StopKeeping(why);
+      // The record as it was read holds the game up to here: it stays for the next start.
+      StopKeeping(why, keys);
     }
     kept_.reset();
     PlayUnseen(false);
@@ -159,19 +186,20 @@ class Keeper final : public GameKeeper {
     kept_.reset();
   }
 
-  // Writing failed: nothing more is kept in this run.
-  void StopKeeping(const std::string& why) {
-    DiscardKeptRecord();
-    recording_ = Recording::Skipped;
+  // Writing failed: nothing more is kept in this run. A record of the game up to `keysKept`
+  // stays as it is, for the next start, unless the game ends.
+  void StopKeeping(const std::string& why, std::optional<size_t> keysKept = std::nullopt) {
+    recording_ = keysKept ? Recording::Skipped : Recording::Idle;
     stopped_ = true;
-    Say("games are not kept any more: " + why);
+    Say("games are not kept any more: " + why + (keysKept ? "; " + KeptUpTo(*keysKept) : std::string()));
   }
 
   const std::optional<uint64_t> runSeed_;
   // Recording.
   Recording recording_ = Recording::Idle;
   KeyChain chain_;
-  size_t recorded_ = 0;
+  size_t keysKept_ = 0;      // keys the record holds
+  bool heldPrefix_ = false;  // an extended key's first byte, recorded with its second
   bool stopped_ = false;
   // Replaying.
   std::optional<KeptGame> kept_;

@@ -129,95 +129,154 @@ std::string KeptGameRecord(const KeptGame& game) {
   return record;
 }
 
-std::optional<KeptGame> ReadKeptGame(std::string_view record, std::optional<uint64_t> runSeed, std::string& problem,
-                                     KeyChain* chainAfter) {
-  const auto refuse = [&problem](std::string why) -> std::optional<KeptGame> {
-    problem = std::move(why);
-    return std::nullopt;
-  };
-  if (record.empty()) return refuse("is empty");
-  if (!record.starts_with(kFirstLine)) return refuse("is not a game kept by Pellarune");
-  Lines lines(record);
-  std::string_view line;
-  uint64_t version = 0;
-  if (!lines.Next(line)) return refuse("is not a game kept by Pellarune");
-  if (!ReadWhole(line.substr(kFirstLine.size()), version) || version == 0) {
-    return refuse("has an unknown record version " + Quoted(line.substr(kFirstLine.size())));
+size_t KeysIn(std::string_view bytes) {
+  size_t keys = 0;
+  bool extended = false;  // the byte before began an extended key
+  for (char byte : bytes) {
+    extended = !extended && static_cast<uint8_t>(byte) == kExtendedKeyPrefix;
+    if (!extended) ++keys;
   }
-  if (version > kRecordVersion) {
-    return refuse("was kept by a newer Pellarune (record " + std::to_string(version) + "; this one reads record " +
-                  std::to_string(kRecordVersion) + ")");
-  }
-  // Each line of the head: its name, a blank and its value.
-  std::string_view value;
-  const auto field = [&](std::string_view name) {
-    if (!lines.Next(line) || !line.starts_with(name) || line.size() <= name.size() || line[name.size()] != ' ') {
-      problem = "has a damaged line " + std::to_string(lines.number() + 1) + " (a '" + std::string(name) +
-                "' line was expected)";
-      return false;
-    }
-    value = line.substr(name.size() + 1);
-    return true;
-  };
+  return keys;
+}
 
-  KeptGame game;
-  if (!field("game")) return std::nullopt;
-  const MenuGame* named = MenuGameNamed(value);
-  if (!named) return refuse("is of a game " + Quoted(value) + ", none of the four");
-  game.kind = named->kind;
-  if (!field("run-seed")) return std::nullopt;
-  if (value != kNoRunSeed) {
-    uint64_t seed = 0;
-    if (!ReadWhole(value, seed)) return refuse("has a run seed " + Quoted(value) + " that is out of range");
-    game.runSeed = seed;
+namespace {
+
+// Reads a record from its first line to its last key, one step at a time; each step is false
+// once the record is refused, with why in `problem`.
+class RecordReader {
+ public:
+  RecordReader(std::string_view record, std::string& problem) : record_(record), lines_(record), problem_(problem) {}
+
+  // The first line: a record of this program, of a version this one reads.
+  bool ReadVersion() {
+    if (record_.empty()) return Refuse("is empty");
+    std::string_view line;
+    if (!record_.starts_with(kFirstLine) || !lines_.Next(line)) return Refuse("is not a game kept by Pellarune");
+    const std::string_view number = line.substr(kFirstLine.size());
+    uint64_t version = 0;
+    if (!ReadWhole(number, version) || version == 0) return Refuse("has an unknown record version " + Quoted(number));
+    if (version > kRecordVersion) {
+      return Refuse("was kept by a newer Pellarune (record " + std::to_string(version) + "; this one reads record " +
+                    std::to_string(kRecordVersion) + ")");
+    }
+    return true;
   }
-  if (!field("seed")) return std::nullopt;
-  if (!ReadWhole(value, game.deal.seed)) return refuse("has a seed " + Quoted(value) + " that is out of range");
-  if (!game.runSeed && game.deal.seed > kMostClockSeed) {
-    return refuse("has a seed " + Quoted(value) + " that is no time of day, as a game's without --seed is");
+
+  // The game, the deal and the board, through the head's check and the "keys" line.
+  bool ReadHead(KeptGame& game) {
+    std::string_view value;
+    if (!Field("game", value)) return false;
+    const MenuGame* named = MenuGameNamed(value);
+    if (!named) return Refuse("is of a game " + Quoted(value) + ", none of the four");
+    game.kind = named->kind;
+    if (!Field("run-seed", value)) return false;
+    if (value != kNoRunSeed) {
+      uint64_t seed = 0;
+      if (!ReadWhole(value, seed)) return Refuse("has a run seed " + Quoted(value) + " that is out of range");
+      game.runSeed = seed;
+    }
+    if (!Field("seed", value)) return false;
+    if (!ReadWhole(value, game.deal.seed)) return Refuse("has a seed " + Quoted(value) + " that is out of range");
+    if (!game.runSeed && game.deal.seed > kMostClockSeed) {
+      return Refuse("has a seed " + Quoted(value) + " that is no time of day, as a game's without --seed is");
+    }
+    if (!Field("number", value)) return false;
+    if (!ReadWhole(value, game.deal.number)) return Refuse("has a game number " + Quoted(value) + " that is out of range");
+    if (!Field("board", value)) return false;
+    if (value.size() != kFingerprintDigits || !ReadWhole(value, game.board, 16)) {
+      return Refuse("has a damaged board fingerprint " + Quoted(value));
+    }
+    headCheck_ = Fnv32(record_.substr(0, lines_.at()));
+    uint64_t check = 0;
+    if (!Field("check", value)) return false;
+    if (value.size() != kCheckDigits || !ReadWhole(value, check, 16) || check != headCheck_) {
+      return Refuse("has its first lines changed or damaged (their check does not match)");
+    }
+    std::string_view line;
+    if (!lines_.Next(line) || line != "keys") {
+      return Refuse("has a damaged line " + std::to_string(lines_.number() + 1) + " (the 'keys' line was expected)");
+    }
+    return true;
   }
-  if (!field("number")) return std::nullopt;
-  if (!ReadWhole(value, game.deal.number)) return refuse("has a game number " + Quoted(value) + " that is out of range");
-  if (!field("board")) return std::nullopt;
-  if (value.size() != kFingerprintDigits || !ReadWhole(value, game.board, 16)) {
-    return refuse("has a damaged board fingerprint " + Quoted(value));
-  }
-  const uint32_t headCheck = Fnv32(record.substr(0, lines.at()));
-  uint64_t check = 0;
-  if (!field("check")) return std::nullopt;
-  if (value.size() != kCheckDigits || !ReadWhole(value, check, 16) || check != headCheck) {
-    return refuse("has its first lines changed or damaged (their check does not match)");
-  }
-  if (!lines.Next(line) || line != "keys") {
-    return refuse("has a damaged line " + std::to_string(lines.number() + 1) + " (the 'keys' line was expected)");
-  }
-  if (game.runSeed != runSeed) {
+
+  // A record of another run is not this run's to resume.
+  bool CheckRun(const KeptGame& game, std::optional<uint64_t> runSeed) {
+    if (game.runSeed == runSeed) return true;
     const auto run = [](std::optional<uint64_t> seed) {
       return seed ? "a run with --seed " + std::to_string(*seed) : std::string("a run without --seed");
     };
-    return refuse("was kept by " + run(game.runSeed) + ", not by " + run(runSeed) + " as this one is");
+    return Refuse("was kept by " + run(game.runSeed) + ", not by " + run(runSeed) + " as this one is");
   }
 
-  // The keys: what a power cut left at the end, and a record cut short, are no keys.
-  std::string_view keys = record.substr(lines.at());
-  while (!keys.empty() && keys.back() == kPadding) keys.remove_suffix(1);
-  keys.remove_suffix(keys.size() % kKeyRecordChars);
-  const size_t count = keys.size() / kKeyRecordChars;
-  if (count > kMostKeptKeys) return refuse("holds more keys than a game is kept with");
-  KeyChain chain(headCheck);
-  game.keys.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const std::string_view text = keys.substr(i * kKeyRecordChars, kKeyRecordChars);
-    uint64_t byte = 0;
-    char expected[kKeyRecordChars];
-    if (!ReadWhole(text.substr(0, 2), byte, 16)) return refuse("has a damaged key " + std::to_string(i + 1));
-    chain.Record(static_cast<uint8_t>(byte), expected);
-    if (text != std::string_view(expected, kKeyRecordChars)) {
-      return refuse("has its key " + std::to_string(i + 1) + " changed or damaged (its check does not match)");
+  // The keys, each checked along the chain. What a power cut left at the end, a record cut
+  // short and an extended key without its second byte are no keys.
+  bool ReadKeys(KeptGame& game) {
+    std::string_view keys = record_.substr(lines_.at());
+    while (!keys.empty() && keys.back() == kPadding) keys.remove_suffix(1);
+    keys.remove_suffix(keys.size() % kKeyRecordChars);
+    const size_t count = keys.size() / kKeyRecordChars;
+    if (count > 2 * kMostKeptKeys) return Refuse("holds more keys than a game is kept with");
+    chain_ = KeyChain(headCheck_);
+    KeyChain beforeKey = chain_;
+    game.keys.reserve(count);
+    bool extended = false;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string_view text = keys.substr(i * kKeyRecordChars, kKeyRecordChars);
+      uint64_t byte = 0;
+      char expected[kKeyRecordChars];
+      if (!ReadWhole(text.substr(0, 2), byte, 16)) return Refuse("has a damaged key " + std::to_string(i + 1));
+      if (!extended) beforeKey = chain_;
+      chain_.Record(static_cast<uint8_t>(byte), expected);
+      if (text != std::string_view(expected, kKeyRecordChars)) {
+        return Refuse("has its key " + std::to_string(i + 1) + " changed or damaged (its check does not match)");
+      }
+      if (byte == kKeyEscape) return Refuse("has keys that give the game up (Esc is key " + std::to_string(i + 1) + ")");
+      extended = !extended && byte == kExtendedKeyPrefix;
+      game.keys.push_back(static_cast<char>(byte));
     }
-    if (byte == kKeyEscape) return refuse("has keys that give the game up (Esc is key " + std::to_string(i + 1) + ")");
-    game.keys.push_back(static_cast<char>(byte));
+    if (extended) {
+      game.keys.pop_back();
+      chain_ = beforeKey;
+    }
+    if (KeysIn(game.keys) > kMostKeptKeys) return Refuse("holds more keys than a game is kept with");
+    return true;
   }
-  if (chainAfter) *chainAfter = chain;
+
+  const KeyChain& chain() const { return chain_; }
+
+ private:
+  bool Refuse(std::string why) {
+    problem_ = std::move(why);
+    return false;
+  }
+
+  // A line of the head: its name, a blank and its value.
+  bool Field(std::string_view name, std::string_view& value) {
+    std::string_view line;
+    if (!lines_.Next(line) || !line.starts_with(name) || line.size() <= name.size() || line[name.size()] != ' ') {
+      return Refuse("has a damaged line " + std::to_string(lines_.number() + 1) + " (a '" + std::string(name) +
+                    "' line was expected)");
+    }
+    value = line.substr(name.size() + 1);
+    return true;
+  }
+
+  std::string_view record_;
+  Lines lines_;
+  std::string& problem_;
+  uint32_t headCheck_ = 0;
+  KeyChain chain_;
+};
+
+}  // namespace
+
+std::optional<KeptGame> ReadKeptGame(std::string_view record, std::optional<uint64_t> runSeed, std::string& problem,
+                                     KeyChain* chainAfter) {
+  RecordReader reader(record, problem);
+  KeptGame game;
+  if (!reader.ReadVersion() || !reader.ReadHead(game) || !reader.CheckRun(game, runSeed) || !reader.ReadKeys(game)) {
+    return std::nullopt;
+  }
+  if (chainAfter) *chainAfter = reader.chain();
   return game;
 }

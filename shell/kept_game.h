@@ -37,12 +37,16 @@ struct KeptGame {
   std::string keys;    // the bytes the play loop read
 };
 
-// The longest game that is kept, in key bytes: some twelve times the longest the solver plays,
-// and replayed in a fraction of a second.
+// The longest game that is kept, in keys (an arrow, two bytes, is one key): many times the
+// longest the solver plays, and replayed in a fraction of a second.
 constexpr size_t kMostKeptKeys = 250000;
-// The largest record, with a head of any sane length.
+// The largest record, with a head of any sane length: two bytes a key at most.
 constexpr size_t kKeyRecordChars = 4;
-constexpr size_t kMostKeptRecordBytes = 1024 + kMostKeptKeys * kKeyRecordChars;
+constexpr size_t kMostKeptRecordBytes = 1024 + 2 * kMostKeptKeys * kKeyRecordChars;
+
+// The keys in the bytes a play loop read: an extended key's two bytes are one key, and a last
+// byte that begins an extended key is none yet.
+size_t KeysIn(std::string_view bytes);
 
 // A fingerprint of the board as dealt: size and sides, corner colours, the stones of its cells
 // (both sides of a double-sided board), start cell.

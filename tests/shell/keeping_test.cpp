@@ -29,6 +29,7 @@ struct StateFolder {
   std::optional<uint64_t> runSeed = kSeed;  // the run's --seed as keeping sees it
   bool heldElsewhere = false;
   bool failWrites = false;
+  std::optional<size_t> writesBeforeFailure = {};
   std::vector<uint16_t> scriptedRandom = {};  // the first random draws
 };
 
@@ -57,12 +58,20 @@ RunEnd RunKeeping(const Bytes& typed, const StateFolder& setup = {}) {
   machine.keptStore.records = setup.records;
   machine.keptStore.heldElsewhere = setup.heldElsewhere;
   machine.keptStore.failWrites = setup.failWrites;
+  machine.keptStore.writesBeforeFailure = setup.writesBeforeFailure;
   machine.scriptedRandom = setup.scriptedRandom;
   InstalledMachine installed(machine);
-  for (uint8_t byte : typed) machine.TypeKey(byte);
+  // Typed as the keyboard buffer has room.
+  constexpr size_t kTypedAhead = 4096;
+  size_t typedSoFar = 0;
+  const auto typeAhead = [&] {
+    for (; typedSoFar < typed.size() && machine.keysWaiting() < kTypedAhead; ++typedSoFar) machine.TypeKey(typed[typedSoFar]);
+  };
+  typeAhead();
   RunEnd end;
   machine.beforeKeyRead = [&](uint64_t keysRead) {
     if (keysRead == 0) end.firstFrame = FrameOf(machine.screen());
+    typeAhead();
   };
   testing::internal::CaptureStderr();
   Session session(end.game);
@@ -271,6 +280,67 @@ TEST(KeptGame, WhereNothingCanBeKeptOneLineAndTheGamePlaysAsToday) {
   EXPECT_TRUE(unwritten.frame == played);
 }
 
+// The bytes of `play` (read by the play loop) up to its `keys`th key.
+Bytes UpToKey(const Bytes& play, size_t keys) {
+  for (size_t end = 0; end <= play.size(); ++end) {
+    const std::string bytes(play.begin(), play.begin() + static_cast<std::ptrdiff_t>(end));
+    if (KeysIn(bytes) == keys && (end == play.size() || play[end - 1] != 0)) return Bytes(play.begin(), play.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  return play;
+}
+
+std::string KeptUpTo(const std::string& key) { return "; the game is kept up to its " + key + " key; later keys are not\n"; }
+
+// A write that fails deletes nothing: the record stays as it was, whole, and the next start
+// resumes the game from it; once the game ends it goes, as ever.
+TEST(KeptGame, AFailedWriteLeavesTheRecordAsItWasForTheNextStart) {
+  const Halves game = GameInHalves(4);
+  const Bytes menuKey = KeyBytes({keys::Function(4)});
+  const Bytes play(game.first.begin() + static_cast<std::ptrdiff_t>(menuKey.size()), game.first.end());
+  const RunEnd left = RunKeeping(game.first);
+
+  // The record written anew after a resume fails: the one read is kept.
+  StateFolder full{left.records};
+  full.failWrites = true;
+  const RunEnd resumed = RunKeeping(game.second, full);
+  ASSERT_EQ(KeysIn(std::string(play.begin(), play.end())), 43u);
+  EXPECT_EQ(resumed.errors, "pellarune: games are not kept any more: the memory is full" + KeptUpTo("43rd"));
+  EXPECT_EQ(resumed.records, left.records);
+  EXPECT_TRUE(RunKeeping({}, {resumed.records}).firstFrame == left.frame) << "not resumed where it was kept";
+
+  // An append fails: the record holds the keys before it.
+  constexpr size_t kKeysKept = 3;
+  StateFolder failing;
+  failing.writesBeforeFailure = 1 + kKeysKept;  // the head, then three keys
+  const RunEnd cut = RunKeeping(game.first, failing);
+  EXPECT_EQ(cut.errors, "pellarune: games are not kept any more: the memory is full" + KeptUpTo("3rd"));
+  const RunEnd next = RunKeeping({}, {cut.records});
+  EXPECT_EQ(next.errors, "");
+  EXPECT_TRUE(next.firstFrame == RunKeeping(Joined(menuKey, UpToKey(play, kKeysKept))).frame)
+      << "not resumed at its last kept key";
+  // Given up after all, nothing is kept.
+  EXPECT_EQ(RunKeeping(Joined(game.first, {kEsc}), failing).records, Records{});
+}
+
+// The limit counts keys, not bytes: a game of that many arrows is kept whole, and past it the
+// record stays as it was at its last key.
+TEST(KeptGame, PastTheLimitTheGameIsKeptUpToItsLastKeptKey) {
+  Bytes arrows = KeyBytes({keys::Function(2)});
+  for (size_t key = 0; key < kMostKeptKeys; ++key) {
+    const Key arrow = key % 2 ? keys::kRight : keys::kLeft;
+    arrows.insert(arrows.end(), arrow.bytes, arrow.bytes + arrow.count);
+  }
+  const RunEnd atTheLimit = RunKeeping(arrows);
+  EXPECT_EQ(atTheLimit.errors, "");
+  const RunEnd past = RunKeeping(Joined(arrows, KeyBytes({keys::kLeft, keys::kReturn})));
+  EXPECT_EQ(past.errors, "pellarune: this game is too long to be kept any longer (250000 keys)" + KeptUpTo("250000th"));
+  ASSERT_FALSE(past.frame == atTheLimit.frame) << "the keys past the limit change nothing";
+  EXPECT_EQ(past.records, atTheLimit.records);
+  const RunEnd resumed = RunKeeping({}, {past.records});
+  EXPECT_EQ(resumed.errors, "");
+  EXPECT_TRUE(resumed.firstFrame == atTheLimit.frame);
+}
+
 // A key cut short at the record's end (a crash while it was written), and what a power cut
 // leaves after it, are no keys: the game is resumed before that key.
 TEST(KeptGame, ATornLastKeyIsDropped) {
@@ -365,7 +435,7 @@ const Damage kDamages[] = {
     {"TooManyKeys",
      [](const std::string&, const KeptGame& g) {
        KeptGame longer = g;
-       longer.keys.resize(kMostKeptKeys + 1, 'x');
+       longer.keys.append(kMostKeptKeys + 1 - KeysIn(longer.keys), 'x');
        return KeptGameRecord(longer);
      },
      "holds more keys than a game is kept with"},

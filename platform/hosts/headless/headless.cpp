@@ -76,20 +76,20 @@ bool MemoryStore::Read(std::optional<std::string>& bytes, size_t most, std::stri
   return true;
 }
 
+bool MemoryStore::WriteFails(std::string& why) {
+  if (!failWrites && (!writesBeforeFailure || writes_++ < *writesBeforeFailure)) return false;
+  why = "the memory is full";
+  return true;
+}
+
 bool MemoryStore::Write(std::string_view bytes, std::string& why) {
-  if (failWrites) {
-    why = "the memory is full";
-    return false;
-  }
+  if (WriteFails(why)) return false;
   records[name_] = bytes;
   return true;
 }
 
 bool MemoryStore::Append(std::string_view bytes, std::string& why) {
-  if (failWrites) {
-    why = "the memory is full";
-    return false;
-  }
+  if (WriteFails(why)) return false;
   records[name_] += bytes;
   return true;
 }

@@ -29,9 +29,11 @@ struct ToneRecord {
 class MemoryStore final : public KeptStore {
  public:
   std::map<std::string, std::string> records;
-  // Failures to simulate: another program holds every record; writes fail.
+  // Failures to simulate: another program holds every record; writes fail, every one or those
+  // after the first `writesBeforeFailure` (a Write or an Append each).
   bool heldElsewhere = false;
   bool failWrites = false;
+  std::optional<size_t> writesBeforeFailure;
 
   bool Claim(std::string_view name, std::string& why) override;
   bool Read(std::optional<std::string>& bytes, size_t most, std::string& why) override;
@@ -41,7 +43,10 @@ class MemoryStore final : public KeptStore {
   std::string SetAside(std::string& why) override;
 
  private:
+  bool WriteFails(std::string& why);
+
   std::string name_;
+  size_t writes_ = 0;
 };
 
 class HeadlessBackend : public Backend {

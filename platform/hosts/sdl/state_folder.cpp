@@ -138,15 +138,28 @@ bool StateFolderStore::Read(std::optional<std::string>& bytes, size_t most, std:
 bool StateFolderStore::Write(std::string_view bytes, std::string& why) {
   CloseRecord();
   const std::string fresh = path_ + ".new";
-  const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kOwnerOnlyFile);
+  // Not through a link, nor into a folder or a FIFO, that may stand at its name: those are
+  // left as they are, and so is the record.
+  const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kOwnerOnlyFile);
   if (fd < 0) {
+    why = Failed("cannot write", fresh);
+    return false;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    errno = EINVAL;
     why = Failed("cannot write", fresh);
     return false;
   }
   bool done = fchmod(fd, kOwnerOnlyFile) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
   done = close(fd) == 0 && done;
-  done = done && rename(fresh.c_str(), path_.c_str()) == 0;
   if (!done) {
+    why = Failed("cannot write", fresh);
+    unlink(fresh.c_str());
+    return false;
+  }
+  if (rename(fresh.c_str(), path_.c_str()) != 0) {
     why = Failed("cannot write", path_);
     unlink(fresh.c_str());
     return false;
@@ -157,13 +170,25 @@ bool StateFolderStore::Write(std::string_view bytes, std::string& why) {
     why = Failed("cannot write", path_);
     return false;
   }
+  recordLength_ = bytes.size();
   return true;
 }
 
 bool StateFolderStore::Append(std::string_view bytes, std::string& why) {
+  if (record_ < 0) {
+    errno = EBADF;
+    why = Failed("cannot write", path_);
+    return false;
+  }
   // One write: a crash cuts at most this addition short.
-  if (record_ >= 0 && WriteAll(record_, bytes)) return true;
+  if (WriteAll(record_, bytes)) {
+    recordLength_ += bytes.size();
+    return true;
+  }
   why = Failed("cannot write", path_);
+  // What a full disk let through of it goes: the record is as it was before it.
+  if (ftruncate(record_, static_cast<off_t>(recordLength_)) == 0) fsync(record_);
+  CloseRecord();
   return false;
 }
 

@@ -3,7 +3,8 @@
 //
 // A record NAME is the file NAME, readable and writable by its owner alone. It is written
 // whole to NAME.new, synced and renamed over NAME, so that a crash at any moment leaves the old
-// record or the new one; additions are appended to it with one write each. NAME.lock, locked
+// record or the new one; additions are appended to it with one write each, and one that fails
+// is cut off again, leaving the record as it was. NAME.lock, locked
 // (flock) for as long as the store lives, keeps a second program from claiming the same record;
 // the lock goes with the process, however it ends. A record set aside becomes
 // NAME.set-aside-1 (or the next number free).
@@ -34,4 +35,5 @@ class StateFolderStore final : public KeptStore {
   std::string path_;
   int lock_ = -1;
   int record_ = -1;  // the record, open for appending once written
+  size_t recordLength_ = 0;  // its bytes written so far
 };
