@@ -6,7 +6,7 @@
 
 #include "platform/pc/key_codes.h"
 #include "rules/geometry.h"
-#include "shell/quoted.h"
+#include "platform/quoted.h"
 
 namespace {
 

@@ -1,4 +1,8 @@
 // The program's entry: the command line, the window, then the game.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,18 +12,34 @@
 #include "rules/board.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "platform/quoted.h"
 #include "shell/game_run.h"
 #include "shell/help.h"
 #include "shell/keeping.h"
 #include "shell/menu.h"
 #include "shell/options.h"
-#include "shell/quoted.h"
 #include "shell/session.h"
 
 namespace {
 constexpr int kExitNoWindow = 1;
 constexpr int kExitNoMemory = 1;
+constexpr int kExitNotWritten = 1;
 constexpr int kExitUsage = 2;
+
+// Standard input, output and error that were closed at the start are /dev/null from now on:
+// no file the program opens (the lock, the record) becomes one of them, to be written over by
+// a message.
+void OpenClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) close(opened);  // only the lowest free one is wanted
+  }
+}
+
+// What --help and --version print reached standard output whole: false on a full device or a
+// closed pipe, which leave no message of their own.
+bool Printed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
 // The display that a window was asked of: DISPLAY, and WAYLAND_DISPLAY where it is set.
 std::string DisplaysTried() {
@@ -59,10 +79,10 @@ int Run(int argc, char** argv) {
           "without one, by a run without one. Won and given-up games and --demo games are not\n"
           "kept. The games are kept in $XDG_STATE_HOME/pellarune (~/.local/state/pellarune).\n",
           kUsage, std::string(HelpLanguages().front().code).c_str(), HelpLanguageChoices().c_str());
-      return 0;
+      return Printed() ? 0 : kExitNotWritten;
     case CommandLine::Action::ShowVersion:
       std::printf("pellarune %s\n", PELLARUNE_VERSION);
-      return 0;
+      return Printed() ? 0 : kExitNotWritten;
     case CommandLine::Action::Play:
       break;
   }
@@ -88,6 +108,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   // A message to a closed pipe fails quietly instead of ending the program.
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/quoted.h"
+#include "platform/quoted.h"
 
 const char* const kUsage =
     "usage: pellarune [--scale N] [--fullscreen] [--mute] [--seed N] [--new] [--demo] [--demo-speed K] [--lang L] "
@@ -16,6 +16,25 @@ namespace {
 
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 8;
+
+// The options that take a value, and what a missing value should have been.
+struct ValueOption {
+  std::string_view name;
+  const char* value;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--scale", "a number"},
+    {"--seed", "a number"},
+    {"--demo-speed", "a number"},
+    {"--lang", "a language"},
+};
+
+const ValueOption* ValueOptionNamed(std::string_view name) {
+  for (const ValueOption& option : kValueOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
 
 // A whole decimal number, all of the text, within [low, high].
 template <typename Number>
@@ -40,16 +59,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     std::string_view value;
-    const bool takesValue = arg == "--scale" || arg == "--seed" || arg == "--demo-speed" || arg == "--lang";
-    if (takesValue) {
-      if (i + 1 >= argc) return refuse(std::string(arg) + " needs a number");
+    if (const ValueOption* option = ValueOptionNamed(arg)) {
+      if (i + 1 >= argc) return refuse(std::string(arg) + " needs " + option->value);
       value = argv[++i];
     } else if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
       value = arg.substr(equals + 1);
       arg = arg.substr(0, equals);
-      if (arg != "--scale" && arg != "--seed" && arg != "--demo-speed" && arg != "--lang") {
-        return refuse("unknown option " + Quoted(argv[i]));
-      }
+      if (!ValueOptionNamed(arg)) return refuse("unknown option " + Quoted(argv[i]));
     }
 
     if (arg.empty()) {

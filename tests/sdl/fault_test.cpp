@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -440,11 +441,60 @@ TEST(HostileOutput, AClosedPipeAndAFifoTraceDoNotStopTheProgram) {
     if (!brokenPipe) {
       const std::string error = ReadWholeFile(status + ".err");
       const std::string refused =
-          "pellarune: no trace is written to PELLARUNE_TRACE's " + fifo + ": it is not a regular file\n";
+          "pellarune: no trace is written to PELLARUNE_TRACE's '" + fifo + "': it is not a regular file\n";
       EXPECT_TRUE(error.starts_with(refused)) << error;
       EXPECT_TRUE(error.substr(refused.size()).starts_with("pellarune: no sound: ")) << error;
       EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
     }
+  }
+}
+
+// Started with standard output and error closed, the program has /dev/null on them, and no file
+// of its own: the game it keeps is a record, not messages.
+TEST(HostileOutput, ClosedStandardStreamsAreNullAndTheKeptGameIsWhole) {
+  if (!VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  TemporaryDirectory directory;
+  Environment environment = DisplayEnvironment(display.Name(), "pellarune-no-such-driver");
+  environment.push_back({"XDG_STATE_HOME", directory.path()});
+  environment.push_back({"PELLARUNE_TRACE", directory.File("trace")});
+  auto game = Child::Start({"sh", "-c", "exec \"$0\" --scale 1 --seed 11 >&- 2>&-", PELLARUNE_PROGRAM}, environment);
+  ASSERT_TRUE(game);
+  const auto window = FindWindow(display.Name(), "Pellarune", kStartTimeout);
+  ASSERT_TRUE(window) << "the program did not start";
+  for (const int fd : {1, 2}) {
+    char target[256] = {};
+    const std::string link = "/proc/" + std::to_string(game->pid()) + "/fd/" + std::to_string(fd);
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0) << "descriptor " << fd << " is closed";
+    EXPECT_STREQ(target, "/dev/null") << "descriptor " << fd;
+  }
+  ASSERT_TRUE(PressKeys(display.Name(), *window, {"F2", "Left", "Return"}, 50));
+  ASSERT_TRUE(WaitForTrace(directory.File("trace"), [](const Trace& trace) {
+    size_t bytes = 0;
+    for (size_t at = 0; at < trace.size(); ++at) {
+      if (trace[at].what == "byte" && ++bytes == 5) return FindEvent(trace, "block", at).has_value();
+    }
+    return false;
+  }, kTraceTimeout));
+  ASSERT_TRUE(SendCloseRequest(display.Name(), *window));
+  EXPECT_EQ(game->WaitExit(kExitTimeout), 0);
+  const std::string record = ReadWholeFile(directory.File("pellarune/kept-game-seed-11"));
+  EXPECT_TRUE(record.starts_with("pellarune kept game, record 1\n")) << record;
+  EXPECT_EQ(record.find("pellarune:"), std::string::npos) << "a message went into the record: " << record;
+  EXPECT_EQ(ReadWholeFile(directory.File("pellarune/kept-game-seed-11.lock")), "") << "a message went into the lock";
+}
+
+// --help and --version into a full device: the exit code says they were not written, and
+// nothing else is.
+TEST(HostileOutput, HelpAndVersionIntoAFullDeviceExitNonZeroAndSayNothingElse) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    TemporaryDirectory directory;
+    auto program = Child::Start({PELLARUNE_PROGRAM, option}, {}, "/dev/full", directory.File("stderr"));
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->WaitExit(kExitTimeout), 1);
+    EXPECT_EQ(ReadWholeFile(directory.File("stderr")), "");
   }
 }
 

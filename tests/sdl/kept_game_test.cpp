@@ -233,8 +233,8 @@ TEST_F(KeptGameWindow, ASecondProgramAtOnceNeitherResumesNorSpoilsTheGame) {
   ASSERT_TRUE(SendCloseRequest(display_.Name(), second.window));
   EXPECT_EQ(second.child->WaitExit(kExitTimeout), 0);
   const std::string error = ReadWholeFile(second.errors);
-  EXPECT_EQ(error, "pellarune: games are not kept: another Pellarune running keeps its game in " +
-                       directory_.File("pellarune") + "\n");
+  EXPECT_EQ(error, "pellarune: games are not kept: another Pellarune running keeps its game in '" +
+                       directory_.File("pellarune") + "'\n");
   EXPECT_EQ(Record(), record) << "the second program changed the record";
 
   ASSERT_TRUE(SendCloseRequest(display_.Name(), first.window));
@@ -253,7 +253,7 @@ TEST_F(KeptGameWindow, NoStateFolderAndARecordThatIsNoFileGetOneLine) {
   Started noFile = Start();
   EXPECT_TRUE(Shows(noFile, MenuFrame()));
   EXPECT_EQ(ReadWholeFile(noFile.errors), "pellarune: not resuming the kept game, which is not a regular file; it is set "
-                                          "aside as " + blocker + "/" + kRecordName + ".set-aside-1\n");
+                                          "aside as '" + blocker + "/" + kRecordName + ".set-aside-1'\n");
   EXPECT_TRUE(std::filesystem::is_directory(blocker + "/" + kRecordName + ".set-aside-1"));
   ASSERT_TRUE(Press(noFile, {keys::Function(kQuit)}));
   EXPECT_EQ(noFile.child->WaitExit(kExitTimeout), 0);
@@ -263,7 +263,7 @@ TEST_F(KeptGameWindow, NoStateFolderAndARecordThatIsNoFileGetOneLine) {
   Started noFolder = Start();
   EXPECT_TRUE(Shows(noFolder, MenuFrame()));
   EXPECT_EQ(ReadWholeFile(noFolder.errors),
-            "pellarune: games are not kept: cannot keep games in " + blocker + " (Not a directory)\n");
+            "pellarune: games are not kept: cannot keep games in '" + blocker + "' (Not a directory)\n");
   ASSERT_TRUE(Press(noFolder, {keys::Function(kMiniGame), keys::kLeft, keys::kEscape, keys::Function(kQuit)}));
   EXPECT_EQ(noFolder.child->WaitExit(kExitTimeout), 0);
 }

@@ -20,10 +20,10 @@
 #include "platform/hosts/sdl/state_folder.h"
 #include "platform/machine/compose.h"
 #include "shell/menu.h"
+#include "shell/session.h"
 #include "shell/keeping.h"
 #include "shell/kept_game.h"
 #include "tests/sdl/game_script.h"
-#include "tests/support/installed_platform.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ Frame FrameOf(const Screen& screen) {
 FolderRun RunOnFolder(const Bytes& typed, const std::function<void(uint64_t keysRead)>& beforeKey = {}) {
   FolderMachine machine;
   machine.seed = kSeed;
-  InstalledPlatform installed(machine);
+  InstalledMachine installed(machine);
   for (uint8_t byte : typed) machine.TypeKey(byte);
   FolderRun run;
   machine.beforeKeyRead = [&](uint64_t keysRead) {
@@ -90,10 +90,12 @@ FolderRun RunOnFolder(const Bytes& typed, const std::function<void(uint64_t keys
     if (beforeKey) beforeKey(keysRead);
   };
   testing::internal::CaptureStderr();
-  KeepGamesBetweenRuns(kSeed, false);
   GameState game;
-  RunPellarune(game);
-  KeepNoGames();
+  {
+    Session session(game);
+    session.KeepGames(kSeed, false);
+    RunPellarune(session);
+  }
   run.errors = testing::internal::GetCapturedStderr();
   run.frame = FrameOf(machine.screen());
   return run;
@@ -137,9 +139,9 @@ TEST_F(StateFolderTest, ARecordIsWrittenWholeAppendedReadBackAndOnlyItsOwnerMayR
 
   // Written anew, the record holds the new bytes alone; set aside, it keeps them under a number.
   ASSERT_TRUE(store.Write("again\n", why));
-  EXPECT_EQ(store.SetAside(why), Folder() + "/kept-game.set-aside-1");
+  EXPECT_EQ(store.SetAside(why), "'" + Folder() + "/kept-game.set-aside-1'");
   ASSERT_TRUE(store.Write("third\n", why));
-  EXPECT_EQ(store.SetAside(why), Folder() + "/kept-game.set-aside-2");
+  EXPECT_EQ(store.SetAside(why), "'" + Folder() + "/kept-game.set-aside-2'");
   std::ifstream aside(Folder() + "/kept-game.set-aside-1");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "again\n");
   bytes.reset();
@@ -156,7 +158,7 @@ TEST_F(StateFolderTest, ASecondStoreCannotClaimTheSameRecordWhileTheFirstLives) 
     StateFolderStore first, second, other;
     ASSERT_TRUE(first.Claim("kept-game", why));
     EXPECT_FALSE(second.Claim("kept-game", why));
-    EXPECT_EQ(why, "another Pellarune running keeps its game in " + Folder());
+    EXPECT_EQ(why, "another Pellarune running keeps its game in '" + Folder() + "'");
     EXPECT_TRUE(other.Claim("kept-game-seed-5", why)) << "another seed's record is another record";
   }
   StateFolderStore later;
@@ -177,7 +179,7 @@ TEST_F(StateFolderTest, WhatIsNoRecordIsRefusedWithoutWaiting) {
   { std::ofstream(home_ + "/state") << "a file where the folder belongs"; }
   StateFolderStore store;
   EXPECT_FALSE(store.Claim("kept-game", why));
-  EXPECT_EQ(why, "cannot make the folder " + Folder() + " (Not a directory)");
+  EXPECT_EQ(why, "cannot make the folder '" + Folder() + "' (Not a directory)");
   unsetenv("XDG_STATE_HOME");
   const char* home = std::getenv("HOME");
   const std::string saved = home ? home : "";
@@ -185,6 +187,66 @@ TEST_F(StateFolderTest, WhatIsNoRecordIsRefusedWithoutWaiting) {
   EXPECT_FALSE(StateFolderStore().Claim("kept-game", why));
   EXPECT_EQ(why, "neither XDG_STATE_HOME nor HOME names a folder to keep them in");
   if (home) setenv("HOME", saved.c_str(), 1);
+}
+
+// The folder is its owner's alone: a wider mode of one's own folder is narrowed, and a folder
+// of another user, reached through a link at its name, is refused with one line.
+TEST_F(StateFolderTest, TheFolderIsTheUsersOwnAndOnlyTheirs) {
+  std::string why;
+  ASSERT_TRUE(std::filesystem::create_directories(Folder()));
+  ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+  {
+    StateFolderStore store;
+    ASSERT_TRUE(store.Claim("kept-game", why)) << why;
+    EXPECT_EQ(Mode(Folder()), 0700u);
+  }
+
+  // Another user's folder: one made for one where the test may give it away, else the root.
+  std::string others = "/";
+  if (geteuid() == 0) {
+    others = home_ + "/others";
+    ASSERT_EQ(mkdir(others.c_str(), 0777), 0);
+    ASSERT_EQ(chown(others.c_str(), 65534, 65534), 0);
+  }
+  std::filesystem::remove_all(Folder());
+  std::filesystem::create_directory_symlink(others, Folder());
+  StateFolderStore store;
+  EXPECT_FALSE(store.Claim("kept-game", why));
+  EXPECT_EQ(why, "cannot keep games in '" + Folder() + "', which belongs to another user");
+  EXPECT_FALSE(std::filesystem::exists(others + "/kept-game.lock")) << "a lock was made in another user's folder";
+}
+
+// A path from the environment reaches the terminal quoted: no escape of it is sent as it is.
+TEST_F(StateFolderTest, APathInALineIsQuoted) {
+  const std::string state = home_ + "/\x1b[2J'";
+  { std::ofstream(state) << "a file where the folder belongs"; }
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  std::string why;
+  EXPECT_FALSE(StateFolderStore().Claim("kept-game", why));
+  EXPECT_EQ(why, "cannot make the folder '" + home_ + "/\\x1b[2J\\x27/pellarune' (Not a directory)");
+}
+
+// A lock that is no file: the line names the lock.
+TEST_F(StateFolderTest, ALockThatIsNoFileIsNamed) {
+  const std::string lock = Folder() + "/kept-game.lock";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* error;
+  } kLocks[] = {
+      {"a folder", [&] { ASSERT_TRUE(std::filesystem::create_directories(lock)); }, "Is a directory"},
+      {"a symlink", [&] { std::filesystem::create_symlink(home_ + "/elsewhere", lock); }, "Too many levels of symbolic links"},
+  };
+  for (const auto& made : kLocks) {
+    SCOPED_TRACE(made.name);
+    ASSERT_TRUE(std::filesystem::create_directories(Folder()));
+    made.make();
+    StateFolderStore store;
+    std::string why;
+    EXPECT_FALSE(store.Claim("kept-game", why));
+    EXPECT_EQ(why, "cannot open the lock '" + lock + "' (" + made.error + ")");
+    std::filesystem::remove_all(Folder());
+  }
 }
 
 // Something not a file at the fresh copy's name: the record written anew after a resume fails,
@@ -213,7 +275,7 @@ TEST_F(StateFolderTest, WhatStandsAtTheFreshCopysNameLeavesTheRecordAsItWas) {
     const FolderRun resumed = RunOnFolder(Bytes(game.begin() + static_cast<std::ptrdiff_t>(half), game.end()));
     EXPECT_TRUE(resumed.firstFrame == left.frame) << "not resumed";
     const std::string keys = std::to_string(KeysIn(std::string(first.begin() + 2, first.end())));
-    EXPECT_EQ(resumed.errors, "pellarune: games are not kept any more: cannot write " + fresh + " (" + block.error +
+    EXPECT_EQ(resumed.errors, "pellarune: games are not kept any more: cannot write '" + fresh + "' (" + block.error +
                                   "); the game is kept up to its " + keys + "th key; later keys are not\n");
     EXPECT_EQ(Contents(Record()), kept) << "the record was changed";
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(fresh))) << "what stood there was removed";
@@ -281,8 +343,8 @@ TEST_F(StateFolderTest, AFullDiskLeavesTheRecordAsItWasAndTheNextStartResumes) {
     const FolderRun left = RunOnFolder(game, [&](uint64_t keysRead) {
       if (keysRead == 4) Fill(filler);  // the menu key and one key of play are kept
     });
-    const std::regex line("pellarune: games are not kept any more: cannot write " + Record() +
-                          " \\(No space left on device\\); the game is kept up to its ([0-9]+)[a-z]{2} key; later keys are not\n");
+    const std::regex line("pellarune: games are not kept any more: cannot write '" + Record() +
+                          "' \\(No space left on device\\); the game is kept up to its ([0-9]+)[a-z]{2} key; later keys are not\n");
     std::smatch kept;
     ASSERT_TRUE(std::regex_match(left.errors, kept, line)) << left.errors;
     const size_t keys = std::stoul(kept[1]);
@@ -297,7 +359,7 @@ TEST_F(StateFolderTest, AFullDiskLeavesTheRecordAsItWasAndTheNextStartResumes) {
     const FolderRun resumed = RunOnFolder({});
     const Frame atKept = FrameAfterKeys(game, keys);
     EXPECT_TRUE(resumed.firstFrame == atKept);
-    EXPECT_NE(resumed.errors.find("cannot write " + Record() + ".new (No space left on device); the game is kept up to its " + kept[1].str()), std::string::npos) << resumed.errors;
+    EXPECT_NE(resumed.errors.find("cannot write '" + Record() + ".new' (No space left on device); the game is kept up to its " + kept[1].str()), std::string::npos) << resumed.errors;
     EXPECT_EQ(Contents(Record()), record);
     EXPECT_FALSE(std::filesystem::exists(Record() + ".new"));
 

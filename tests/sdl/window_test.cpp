@@ -302,15 +302,17 @@ TEST_F(WindowTest, PressesOnTheBlackBarsDoNothing) {
   EXPECT_EQ(trace[*press].values, (std::vector<std::string>{"text", "63", "15"}));
 }
 
-// The line names the display that was tried, its value quoted with control bytes escaped.
+// The line names the display that was tried, its value quoted with control bytes escaped, and
+// says why X11 refused it.
 TEST(NoDisplay, OneLineOnStandardErrorNamingTheDisplayAndExitCode1) {
   const struct {
     std::optional<std::string> display;
     const char* named;
+    const char* x11;
   } kDisplays[] = {
-      {std::nullopt, "(DISPLAY is not set)"},
-      {":9999", "(DISPLAY is ':9999')"},
-      {":9998\x1b[31m", "(DISPLAY is ':9998\\x1b[31m')"},
+      {std::nullopt, "(DISPLAY is not set)", "; X11 has no display to connect to\n"},
+      {":9999", "(DISPLAY is ':9999')", "; X11 cannot connect to the display ("},
+      {":9998\x1b[31m", "(DISPLAY is ':9998\\x1b[31m')", "; X11 cannot connect to the display ("},
   };
   for (const auto& tried : kDisplays) {
     SCOPED_TRACE(tried.named);
@@ -322,6 +324,7 @@ TEST(NoDisplay, OneLineOnStandardErrorNamingTheDisplayAndExitCode1) {
     EXPECT_EQ(game->WaitExit(kExitTimeout), 1);
     const std::string error = ReadWholeFile(directory.File("stderr"));
     EXPECT_TRUE(error.starts_with("pellarune: cannot open a window " + std::string(tried.named) + ": ")) << error;
+    EXPECT_NE(error.find(tried.x11), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     EXPECT_TRUE(error.ends_with("\n")) << error;
   }

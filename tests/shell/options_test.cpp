@@ -74,6 +74,8 @@ TEST(OptionsTest, RefusalsShowTheArgumentSafely) {
       {{"--seed", longValue.c_str()},
        "--seed takes a whole number from 0 to 18446744073709551615, not '7777777777777777777777777777777777777777...'"},
       {{"--demo-speed=it's"}, "--demo-speed takes a whole number of keys a second from 1 to 1000, not 'it\\x27s'"},
+      {{"--lang"}, "--lang needs a language"},
+      {{"--scale"}, "--scale needs a number"},
   };
   for (const auto& refusal : kRefusals) {
     const CommandLine line = Parse(refusal.args);

@@ -83,14 +83,19 @@ bool SdlVideo::Start(std::string& error) {
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", PELLARUNE_APP_ID, 0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PELLARUNE_APP_ID, 0);
   DropLateWakeUpErrors();
+  // Why X11 refused, where it did, goes with what SDL says.
+  const auto withX11 = [](std::string said) {
+    const std::string x11 = WhyX11Refused();
+    return x11.empty() ? said : said + "; " + x11;
+  };
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = withX11(SDL_GetError());
     return false;
   }
   started_ = true;
   HangUpEndsAsTerminate();
   if (InvisibleDriverPickedAlone()) {
-    error = "no display (the only video driver left was '" + std::string(SDL_GetCurrentVideoDriver()) + "')";
+    error = withX11("no display (the only video driver left was '" + std::string(SDL_GetCurrentVideoDriver()) + "')");
     return false;
   }
   return true;

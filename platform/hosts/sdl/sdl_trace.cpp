@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/quoted.h"
+
 namespace trace_detail {
 std::FILE* file = nullptr;
 }
@@ -43,7 +45,7 @@ TraceFile::TraceFile() {
   const int fd = other ? -1 : open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, kTraceFileMode);
   if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ftruncate(fd, 0) != 0) {
     const char* why = fd < 0 && !other ? std::strerror(errno) : "it is not a regular file";
-    std::fprintf(stderr, "pellarune: no trace is written to PELLARUNE_TRACE's %s: %s\n", path, why);
+    std::fprintf(stderr, "pellarune: no trace is written to PELLARUNE_TRACE's %s: %s\n", QuotedPath(path).c_str(), why);
     if (fd >= 0) close(fd);
     return;
   }

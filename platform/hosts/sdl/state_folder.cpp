@@ -11,14 +11,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/quoted.h"
+
 namespace {
 
 constexpr mode_t kOwnerOnlyFolder = 0700;
 constexpr mode_t kOwnerOnlyFile = 0600;
 constexpr int kMostSetAside = 1000;
+constexpr mode_t kOthersBits = 077;
+
 
 std::string Failed(const std::string& what, const std::string& path) {
-  return what + " " + path + " (" + std::strerror(errno) + ")";
+  return what + " " + QuotedPath(path) + " (" + std::strerror(errno) + ")";
 }
 
 // The state folder's place: XDG_STATE_HOME, or ~/.local/state; empty when neither is known.
@@ -40,13 +44,29 @@ bool MakeFolders(const std::string& folder, std::string& why) {
       return false;
     }
   }
+  return true;
+}
+
+// The folder the records go in, wherever a link at its name leads: the user's own, and no one
+// else's to read. Another user's folder is refused; one's own is narrowed to its owner.
+bool CheckFolder(const std::string& folder, std::string& why) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat status {};
-  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-    errno = ENOTDIR;
+  if (fd < 0 || fstat(fd, &status) != 0) {
+    if (fd >= 0) close(fd);
     why = Failed("cannot keep games in", folder);
     return false;
   }
-  return true;
+  bool usable = true;
+  if (status.st_uid != geteuid()) {
+    why = "cannot keep games in " + QuotedPath(folder) + ", which belongs to another user";
+    usable = false;
+  } else if ((status.st_mode & kOthersBits) != 0 && fchmod(fd, kOwnerOnlyFolder) != 0) {
+    why = Failed("cannot make the folder only its owner's", folder);
+    usable = false;
+  }
+  close(fd);
+  return usable;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -86,16 +106,17 @@ bool StateFolderStore::Claim(std::string_view name, std::string& why) {
     return false;
   }
   folder_ = home + "/pellarune";
-  if (!MakeFolders(folder_, why)) return false;
+  if (!MakeFolders(folder_, why) || !CheckFolder(folder_, why)) return false;
   path_ = folder_ + "/" + std::string(name);
   const std::string lockPath = path_ + ".lock";
-  lock_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnlyFile);
+  lock_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kOwnerOnlyFile);
   if (lock_ < 0) {
-    why = Failed("cannot keep games in", folder_);
+    why = Failed("cannot open the lock", lockPath);
     return false;
   }
   if (flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-    why = errno == EWOULDBLOCK ? "another Pellarune running keeps its game in " + folder_ : Failed("cannot lock", lockPath);
+    why = errno == EWOULDBLOCK ? "another Pellarune running keeps its game in " + QuotedPath(folder_)
+                               : Failed("cannot lock", lockPath);
     close(lock_);
     lock_ = -1;
     return false;
@@ -201,7 +222,7 @@ std::string StateFolderStore::SetAside(std::string& why) {
   CloseRecord();
   for (int number = 1; number <= kMostSetAside; ++number) {
     const std::string aside = path_ + ".set-aside-" + std::to_string(number);
-    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return QuotedPath(aside);
     if (errno != EEXIST) break;
   }
   why = Failed("cannot rename", path_);

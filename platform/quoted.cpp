@@ -1,5 +1,5 @@
 // Quoting outside text for a message.
-#include "shell/quoted.h"
+#include "platform/quoted.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,4 +19,9 @@ std::string Quoted(std::string_view text, size_t most) {
   }
   if (text.size() > most) shown += "...";
   return shown + "'";
+}
+
+std::string QuotedPath(std::string_view path) {
+  constexpr size_t kLongestPathShown = 200;
+  return Quoted(path, kLongestPathShown);
 }
