@@ -107,7 +107,7 @@ class Keeper final : public GameKeeper {
       heldPrefix_ = true;
       return;
     }
-    std::string records;  // of at most two keys: no allocation
+    std::string records;  // a key's, eight characters at most: within the string's own room
     char text[kKeyRecordChars];
     if (heldPrefix_) {
       chain_.Record(kExtendedKeyPrefix, text);
