@@ -13,8 +13,8 @@ GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # The test builds fail on any compiler warning.
 STRICT = -DPELLARUNE_WERROR=ON
 
-# The tests that need more than the build: the real window and sound under Xvfb, and valgrind.
-SLOW_LABELS = window|memcheck
+# The labels of the tests that need more than the build.
+include tests/labels.mk
 
 .PHONY: run test check window-test deps-run deps-check deps-deb deps-package deps-web deps-test configure build \
   sanitize fuzz fuzz-smoke fuzz-coverage bench screenshots deb check-package install clean web web-serve web-test web-bench
