@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
 

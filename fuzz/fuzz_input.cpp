@@ -5,7 +5,7 @@
 
 #include "platform/hosts/headless/headless.h"
 #include "platform/pc/key_codes.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/machine/random.h"
 #include "platform/pc/key_codes.h"
 #include "shell/kept_game.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "shell/keeping.h"
 #include "shell/kept_game.h"
 #include "shell/menu.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 #include "tests/support/board_invariants.h"
 #include "platform/platform.h"
 #include "tests/support/play_watch.h"

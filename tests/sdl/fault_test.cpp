@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "rules/board.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
+#include "tests/support/window_shows.h"
 
 namespace {
 
@@ -105,27 +105,7 @@ class RealProgram : public ::testing::Test {
     return PressKeys(display_.Name(), window_, KeyNames(presses), delayMs);
   }
 
-  // Waits until the window shows one of `frames`.
-  testing::AssertionResult Shows(const Frames& frames) {
-    constexpr auto kShowTimeout = 10s;
-    constexpr auto kPollInterval = 50ms;  // between captures
-    size_t differing = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (const auto capture = CaptureWindow(display_.Name(), window_)) {
-        for (const auto& frame : frames) {
-          if (capture->argb == frame) return testing::AssertionSuccess();
-        }
-        differing = 0;
-        for (size_t i = 0; i < std::min(capture->argb.size(), frames[0].size()); ++i) {
-          differing += capture->argb[i] != frames[0][i];
-        }
-      }
-      std::this_thread::sleep_for(kPollInterval);
-    }
-    return testing::AssertionFailure() << "the window never showed the expected frame (" << differing
-                                       << " pixels differ)";
-  }
+  testing::AssertionResult Shows(const Frames& frames) { return WindowShows(display_.Name(), window_, frames); }
 
   std::vector<int16_t> Sound() const {
     const std::string bytes = ReadWholeFile(soundPath_);

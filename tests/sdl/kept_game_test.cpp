@@ -12,18 +12,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
+#include "tests/support/window_shows.h"
 
 namespace {
 
 constexpr auto kStartTimeout = 15s;
 constexpr auto kTraceTimeout = 120s;
 constexpr auto kExitTimeout = 10s;
-constexpr auto kShowTimeout = 10s;
 constexpr uint64_t kSeed = 13;
 constexpr int kMiniGame = 2, kQuit = 8;
 constexpr int64_t kPauseBeforeMenuMs = 100;
@@ -96,23 +95,8 @@ class KeptGameWindow : public ::testing::Test {
            }, kTraceTimeout).has_value();
   }
 
-  // Waits until the window shows one of `frames`.
   testing::AssertionResult Shows(const Started& run, const std::vector<std::vector<uint32_t>>& frames) {
-    size_t differing = frames.front().size();
-    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (const auto capture = CaptureWindow(display_.Name(), run.window)) {
-        for (const auto& frame : frames) {
-          if (capture->argb == frame) return testing::AssertionSuccess();
-        }
-        differing = 0;
-        for (size_t i = 0; i < std::min(capture->argb.size(), frames.front().size()); ++i) {
-          differing += capture->argb[i] != frames.front()[i];
-        }
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return testing::AssertionFailure() << "the window never showed the frame (" << differing << " pixels differ)";
+    return WindowShows(display_.Name(), run.window, frames);
   }
 
   std::vector<uint32_t> Captured(const Started& run) {

@@ -4,18 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
+#include "tests/support/window_shows.h"
 
 namespace {
 
 constexpr auto kStartTimeout = 15s;
 constexpr auto kGameTimeout = 180s;
 constexpr auto kExitTimeout = 10s;
-constexpr auto kShowTimeout = 10s;
 constexpr uint64_t kSeed = 3;
 constexpr int kQuit = 8;  // F8
 constexpr int64_t kPauseBeforeMenuMs = 100;
@@ -74,16 +73,7 @@ class SolvedGame : public ::testing::Test {
   }
 
   testing::AssertionResult Shows(const std::vector<std::vector<uint32_t>>& frames) {
-    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (const auto capture = CaptureWindow(display_.Name(), window_)) {
-        for (const auto& frame : frames) {
-          if (capture->argb == frame) return testing::AssertionSuccess();
-        }
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return testing::AssertionFailure() << "the window never showed what the headless machine shows";
+    return WindowShows(display_.Name(), window_, frames);
   }
 
   // F8 ends the program with code 0.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
-#include <sstream>
 
 #include "platform/hosts/sdl/window_icon.h"
 #include "platform/machine/compose.h"
@@ -16,6 +15,7 @@
 #include "shell/menu.h"
 #include "tests/sdl/trace_log.h"
 #include "tests/sdl/x_display.h"
+#include "tests/support/window_shows.h"
 #include "tools/icons.h"
 
 namespace {
@@ -23,7 +23,6 @@ namespace {
 constexpr auto kStartTimeout = 15s;
 constexpr auto kShowTimeout = 10s;
 constexpr auto kExitTimeout = 10s;
-constexpr auto kPollInterval = 50ms;  // between captures while waiting for a frame
 
 using Frame = std::vector<uint32_t>;
 
@@ -69,27 +68,6 @@ void MenuAndHelp() {
   ShowHelpScreen();
 }
 
-// How a capture differs from a frame, for the failure message.
-std::string Difference(const Capture& capture, const Frame& frame) {
-  std::ostringstream text;
-  if (capture.width != kFrameWidth || capture.height != kFrameHeight) {
-    text << "the window is " << capture.width << " x " << capture.height;
-    return text.str();
-  }
-  int differing = 0;
-  int firstX = -1, firstY = -1;
-  for (int i = 0; i < kFramePixels; ++i) {
-    if (capture.argb[i] == frame[i]) continue;
-    if (differing++ == 0) firstX = i % kFrameWidth, firstY = i / kFrameWidth;
-  }
-  text << differing << " pixels differ";
-  if (differing) {
-    text << ", the first at (" << firstX << ", " << firstY << "): " << std::hex
-         << capture.argb[firstY * kFrameWidth + firstX] << " instead of " << frame[firstY * kFrameWidth + firstX];
-  }
-  return text.str();
-}
-
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,24 +94,8 @@ class WindowTest : public ::testing::Test {
 
   std::optional<Capture> CaptureWindow() { return ::CaptureWindow(display_.Name(), window_); }
 
-  // Waits until the window shows one of `frames` (`scale` times the frame's size); the last
-  // difference seen if it does not.
   testing::AssertionResult Shows(const std::vector<Frame>& frames, int scale = 1) {
-    std::string difference = "no capture";
-    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (const auto capture = CaptureWindow()) {
-        for (const Frame& frame : frames) {
-          if (capture->width == scale * kFrameWidth && capture->height == scale * kFrameHeight &&
-              capture->argb == frame) {
-            return testing::AssertionSuccess();
-          }
-        }
-        difference = scale == 1 ? Difference(*capture, frames.front()) : "at scale " + std::to_string(scale);
-      }
-      std::this_thread::sleep_for(kPollInterval);
-    }
-    return testing::AssertionFailure() << "the window never showed the expected frame: " << difference;
+    return WindowShows(display_.Name(), window_, frames, scale);
   }
 
   // Types keys (xdotool key names) into the window.

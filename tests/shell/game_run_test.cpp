@@ -13,7 +13,7 @@
 #include "shell/game_run.h"
 #include "shell/menu.h"
 #include "solver/counting.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 #include "tests/support/play_watch.h"
 #include "tests/support/headless_fixture.h"
 #include "platform/platform.h"

@@ -11,7 +11,7 @@
 #include "shell/keeping.h"
 #include "shell/kept_game.h"
 #include "shell/menu.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 #include "platform/platform.h"
 
 namespace {

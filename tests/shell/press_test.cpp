@@ -17,7 +17,7 @@
 #include "game/press_keys.h"
 #include "shell/press_typing.h"
 #include "tests/game/game_setup.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/play_watch.h"
 

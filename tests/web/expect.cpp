@@ -37,7 +37,7 @@
 #include "rules/geometry.h"
 #include "shell/help.h"
 #include "game/press_keys.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 
 namespace {
 

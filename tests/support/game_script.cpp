@@ -1,6 +1,6 @@
 // Key scripts from the headless machine: a headless run of the whole program, the solver's keys
 // that win a board, and random tips.
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 
 #include <algorithm>
 #include <array>
