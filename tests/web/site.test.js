@@ -136,6 +136,30 @@ test('?demo=1 has the computer win the game that F2 starts and brings the menu b
   await page.close();
 });
 
+test('the program checks the address\'s options: each it refuses gets one line and is left out; the page names the rules\' language', async () => {
+  const cases = [
+    {query: '?seed=' + kSeed + '&demo=1&demo-speed=0&lang=fr', refused: ['--demo-speed', '--lang'], shown: ' (in German)',
+     link: ['?lang=en', 'in English']},
+    {query: '?seed=' + kSeed + '&lang=en', refused: [], shown: ' (in English)', link: ['?lang=de', 'in German, as the original has them']},
+  ];
+  for (const c of cases) {
+    const page = await OpenPage(c.query + '&mute=1');
+    await AssertFrame(page, kSeed, [], 'the menu of ' + c.query);
+    for (const option of ['--seed', '--demo-speed', '--lang']) {
+      assert.equal(page.warnings.filter((line) => line.includes(option)).length, c.refused.includes(option) ? 1 : 0,
+                   option + ' in ' + c.query);
+    }
+    const texts = await page.evaluate(() => [document.getElementById('help-language').textContent,
+                                             document.getElementById('language').getAttribute('href'),
+                                             document.getElementById('language').textContent]);
+    assert.equal(texts[0], c.shown);
+    assert.equal(texts[1], c.link[0]);
+    assert.ok(texts[2].endsWith(c.link[1]), texts[2]);
+    AssertNoProblems(page);
+    await page.close();
+  }
+});
+
 test('unknown address parameters are ignored, a bad seed with one line; a high-density display', async () => {
   // 1001 CSS pixels at 2.5 device pixels each: filling the width would be 2502.5 of them.
   const page = await OpenPage('?seed=12x&colour=red&mute=1', null, {viewport: {width: 1001, height: 2000}, deviceScaleFactor: 2.5});

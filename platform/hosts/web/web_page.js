@@ -9,8 +9,6 @@ var PellarunePage = (function () {
   const kFrameHeight = 480;
   const kPixelBytes = 4;
   const kRectInts = 4;  // a rectangle's x, y, width, height (web_page.h)
-  const kLargestSeed = '18446744073709551615';  // a BigInt literal is too new for the build's minifier
-  const kFastestDemo = 1000;  // keys a second, as --demo-speed takes them
   const kKeyRepeat = 1;
   // Modifiers as the program takes them (platform/web/web_keys.h).
   const kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16, kNumLock = 32;
@@ -49,44 +47,62 @@ var PellarunePage = (function () {
   const probe = window.pellaruneProbe || null;
 
   // ---- The address: ?seed=N, ?mute=1, ?new=1, ?demo=1, ?demo-speed=K and ?lang=L become the
-  // program's options
+  // program's options. Whether it takes a value is the program's to say, once it has loaded: an
+  // option it would refuse is left out with a line on the console, and the game plays without it.
+  const query = new URLSearchParams(location.search);
+  const muted = query.get('mute') === '1';
+
+  // Why the program would refuse `option` with `value`; empty when it takes it.
+  function Refusal(option, value) {
+    const text = option + '=' + value;
+    if (lengthBytesUTF8(text) >= Module._pellarune_option_text_bytes()) return option + ' is given too long a value';
+    stringToUTF8(text, Module._pellarune_option_text(), Module._pellarune_option_text_bytes());
+    return UTF8ToString(Module._pellarune_option_refusal());
+  }
+  // The address's value of `name` as the program's `option`, unless it is refused: then what
+  // happens without it, `otherwise`, is said.
+  function AddChecked(args, name, option, otherwise) {
+    const value = query.get(name);
+    if (value === null) return;
+    const refusal = Refusal(option, value);
+    if (refusal) {
+      console.warn('pellarune: ' + refusal + ': ' + otherwise);
+    } else {
+      args.push(option, value);
+    }
+  }
   function ProgramArguments() {
     const args = [];
-    const query = new URLSearchParams(location.search);
-    const seed = query.get('seed');
-    if (seed !== null) {
-      if (/^[0-9]{1,20}$/.test(seed) && BigInt(seed) <= BigInt(kLargestSeed)) {
-        args.push('--seed', seed);
-      } else {
-        console.warn('pellarune: the seed "' + seed + '" is not a whole number from 0 to ' + kLargestSeed +
-                     ': the boards are dealt from the clock');
-      }
-    }
-    if (query.get('mute') === '1') args.push('--mute');
+    AddChecked(args, 'seed', '--seed', 'the boards are dealt from the clock');
+    if (muted) args.push('--mute');
     if (query.get('new') === '1') args.push('--new');
     if (query.get('demo') === '1') {
       args.push('--demo');
-      const speed = query.get('demo-speed');
-      if (speed !== null) {
-        if (/^[0-9]{1,4}$/.test(speed) && Number(speed) >= 1 && Number(speed) <= kFastestDemo) {
-          args.push('--demo-speed', speed);
-        } else {
-          console.warn('pellarune: the demo speed "' + speed + '" is not a whole number from 1 to ' + kFastestDemo +
-                       ': the computer types at its usual pace');
-        }
-      }
+      AddChecked(args, 'demo-speed', '--demo-speed', 'the computer types at its usual pace');
     }
-    const language = query.get('lang');
-    if (language === 'de' || language === 'en') {
-      args.push('--lang', language);
-    } else if (language !== null) {
-      console.warn('pellarune: the language "' + language + '" is neither de nor en: the rules are German');
-    }
+    AddChecked(args, 'lang', '--lang', 'the rules are the original\'s');
     return args;
   }
-  const programArguments = ProgramArguments();
-  const english = new URLSearchParams(location.search).get('lang') === 'en';
-  const muted = programArguments.includes('--mute');
+
+  // The help's languages as the program has them, the original's first: the page names the one
+  // chosen and links to the next.
+  function ShowLanguages(args) {
+    const languages = UTF8ToString(Module._pellarune_help_languages()).split('\n').filter(Boolean).map(function (line) {
+      const blank = line.indexOf(' ');
+      return {code: line.slice(0, blank), name: line.slice(blank + 1)};
+    });
+    const given = args.indexOf('--lang');
+    const chosen = Math.max(0, given < 0 ? 0 : languages.findIndex(function (language) {
+      return language.code === args[given + 1];
+    }));
+    const next = (chosen + 1) % languages.length;
+    document.getElementById('help-language').textContent = ' (in ' + languages[chosen].name + ')';
+    const link = document.getElementById('language');
+    link.href = '?lang=' + languages[next].code;
+    link.textContent = 'The rules of the help screen (F1) in ' + languages[next].name +
+                       (next === 0 ? ', as the original has them' : '');
+    link.hidden = false;
+  }
 
   // ---- The canvas: as large as fits, 4:3, on whole device pixels --------------------------
   function Fit() {
@@ -112,12 +128,6 @@ var PellarunePage = (function () {
   Fit();
   // The rules shown with the game on a desktop; on a phone folded away until asked for.
   rules.open = !kCoarse;
-  const languageLink = document.getElementById('language');
-  if (english) {
-    document.getElementById('help-language').textContent = 'in English';
-    languageLink.href = '?lang=de';
-    languageLink.textContent = 'The rules of the help screen (F1) in German, as the original has them';
-  }
 
   // Puts the frame's changed rectangles on the canvas: `count` of them at `rects`, four ints
   // each (x, y, width, height).
@@ -499,8 +509,14 @@ var PellarunePage = (function () {
     if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
   });
 
-  Module['arguments'] = programArguments;
-  Module['onRuntimeInitialized'] = RuntimeReady;
+  // The program is started once it has loaded and said which of the address's options it takes.
+  Module['noInitialRun'] = true;
+  Module['onRuntimeInitialized'] = function () {
+    const args = ProgramArguments();
+    ShowLanguages(args);
+    RuntimeReady();
+    callMain(args);
+  };
 
   // For the tests: the page's state, and what the speaker rendered.
   window.pellarune = {
