@@ -23,7 +23,7 @@
 #include "shell/session.h"
 #include "shell/keeping.h"
 #include "shell/kept_game.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 
 namespace {
 
