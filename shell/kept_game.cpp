@@ -151,7 +151,7 @@ class RecordReader {
   bool ReadVersion() {
     if (record_.empty()) return Refuse("is empty");
     std::string_view line;
-    if (!record_.starts_with(kFirstLine) || !lines_.Next(line)) return Refuse("is not a game kept by Pellarune");
+    if (!record_.starts_with(kFirstLine) || !lines_.Next(line)) return Refuse("is not a game that Pellarune kept");
     const std::string_view number = line.substr(kFirstLine.size());
     uint64_t version = 0;
     if (!ReadWhole(number, version) || version == 0) return Refuse("has an unknown record version " + Quoted(number));

@@ -380,7 +380,7 @@ size_t KeyAt(const std::string& record, size_t index) {
 const Damage kDamages[] = {
     {"Empty", [](const std::string&, const KeptGame&) { return std::string(); }, "is empty"},
     {"NotARecord", [](const std::string&, const KeptGame&) { return std::string("\x1b[2Jhello\n"); },
-     "is not a game kept by Pellarune"},
+     "is not a game that Pellarune kept"},
     {"Newer", [](const std::string& r, const KeptGame&) { return Replaced(r, "record 1", "record 2"); },
      "was kept by a newer Pellarune (record 2; this one reads record 1)"},
     {"UnknownVersion", [](const std::string& r, const KeptGame&) { return Replaced(r, "record 1", "record \x7f"); },
