@@ -17,7 +17,7 @@ STRICT = -DPELLARUNE_WERROR=ON
 include tests/labels.mk
 
 .PHONY: run test check window-test deps-run deps-check deps-deb deps-package deps-web deps-test configure build \
-  sanitize fuzz fuzz-smoke fuzz-coverage bench screenshots deb check-package install clean web web-serve web-test web-bench
+  sanitize fuzz fuzz-solver fuzz-smoke fuzz-coverage bench screenshots deb check-package install clean web web-serve web-test web-bench
 
 # Builds the game alone and starts it.
 run: deps-run configure
@@ -74,18 +74,25 @@ sanitize: deps-test
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-# The fuzzers for FUZZ_SECONDS each: the key fuzzer on the committed seed corpus and the winning
-# inputs the solver makes, the kept-game fuzzer on kept records; new finds stay in the build tree.
-fuzz-smoke: deps-test
+# The fuzzers for FUZZ_SECONDS each: the key fuzzer on the committed seed corpus and the inputs
+# made from its solved games, the kept-game fuzzer on kept records; new finds and failing inputs
+# stay in the build tree. The solved games are made once by the normal build's solver, without
+# the fuzzers' instrumentation (fuzz/CMakeLists.txt).
+FUZZ_SOLVER = $(abspath $(BUILD))/fuzz/pellarune_fuzz_solved_games
+FUZZ_RUN = -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -close_fd_mask=2 -timeout=10 -print_final_stats=1 \
+  -artifact_prefix=$(FUZZ_BUILD)/
+fuzz-solver: deps-test configure
+	cmake --build $(BUILD) -j $(JOBS) --target pellarune_fuzz_solved_games
+
+fuzz-smoke: fuzz-solver
 	@cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) $(STRICT) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPELLARUNE_SANITIZE=ON -DPELLARUNE_FUZZ=ON -DPELLARUNE_TESTS=OFF >/dev/null
+	  -DPELLARUNE_SANITIZE=ON -DPELLARUNE_FUZZ=ON -DPELLARUNE_TESTS=OFF -DPELLARUNE_FUZZ_SOLVER=$(FUZZ_SOLVER) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pellarune_key_fuzzer pellarune_kept_game_fuzzer pellarune_fuzz_seeds
 	./$(FUZZ_BUILD)/fuzz/pellarune_fuzz_seeds $(FUZZ_BUILD)/seeds
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/kept-corpus
-	./$(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -dict=fuzz/keys.dict \
-	  -timeout=10 -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/corpus $(FUZZ_BUILD)/seeds/keys
-	./$(FUZZ_BUILD)/fuzz/pellarune_kept_game_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -close_fd_mask=2 \
-	  -timeout=10 -print_final_stats=1 $(FUZZ_BUILD)/kept-corpus $(FUZZ_BUILD)/seeds/kept
+	./$(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer $(FUZZ_RUN) -dict=fuzz/keys.dict \
+	  $(FUZZ_BUILD)/corpus fuzz/corpus $(FUZZ_BUILD)/seeds/keys
+	./$(FUZZ_BUILD)/fuzz/pellarune_kept_game_fuzzer $(FUZZ_RUN) $(FUZZ_BUILD)/kept-corpus $(FUZZ_BUILD)/seeds/kept
 
 fuzz: FUZZ_SECONDS = 600
 fuzz: fuzz-smoke
@@ -94,8 +101,8 @@ fuzz: fuzz-smoke
 # COVERAGE_WORKERS workers: the figures of docs/performance.md.
 COVERAGE_SECONDS ?= 600
 COVERAGE_WORKERS ?= 8
-fuzz-coverage: deps-test
-	./tools/fuzz-coverage $(COVERAGE_SECONDS) $(COVERAGE_WORKERS)
+fuzz-coverage: fuzz-solver
+	PELLARUNE_FUZZ_SOLVER=$(FUZZ_SOLVER) ./tools/fuzz-coverage $(COVERAGE_SECONDS) $(COVERAGE_WORKERS)
 
 # Speed, memory and sound figures in one table, from a Release build of their own; each row says
 # how to measure it again. docs/performance.md keeps a copy.

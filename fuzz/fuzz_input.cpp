@@ -1,60 +1,58 @@
-// The fuzzers' inputs, and the winning keys of the first game of a run worked out headless.
+// The fuzzers' inputs, and the winning presses of the solved games.
 #include "fuzz/fuzz_input.h"
 
-#include <array>
+#include <algorithm>
 
 #include "platform/hosts/headless/headless.h"
 #include "platform/pc/key_codes.h"
-#include "tests/support/game_script.h"
 
 namespace {
 
-constexpr int kSeedBytes = 8;
 constexpr uint8_t kFirstGameKey = kScanF2;
 constexpr int kGames = 4;
 constexpr unsigned kWholeShare = 255;
+constexpr int kSeedBytes = 8;
+constexpr unsigned kByteValues = 256;
+constexpr size_t kPressBytes = 3;
 
-// The winning keys of the last few boards asked for: mutations keep the seed more often than not.
-struct Solved {
-  uint64_t seed = 0;
-  uint8_t game = kGames;
-  std::vector<uint8_t> keys;
-};
-constexpr size_t kRemembered = 8;
-std::array<Solved, kRemembered> g_solved;
-size_t g_nextSolved = 0;
-
-const std::vector<uint8_t>& WinningKeysOf(uint64_t seed, uint8_t game) {
-  for (const Solved& solved : g_solved) {
-    if (solved.seed == seed && solved.game == game) return solved.keys;
-  }
-  Solved& solved = g_solved[g_nextSolved++ % kRemembered];
-  solved = Solved{seed, game, {}};
-  const HeadlessEnd start = RunUntilKeysRunOut(seed, {kExtendedKeyPrefix, static_cast<uint8_t>(kFirstGameKey + game)});
-  if (const auto winning = ::WinningKeys(start.game)) solved.keys = KeyBytes(*winning);
-  return solved.keys;
+const Key& KeyOfLetter(char letter) {
+  const auto press = std::find_if(std::begin(kPressLetters), std::end(kPressLetters),
+                                  [letter](const PressLetter& p) { return p.letter == letter; });
+  return press->key;  // the solved games hold no other letters
 }
 
 }  // namespace
 
-FuzzStart FuzzInput::Start() {
-  const uint8_t start = Byte() & 3;
-  return start == 3 ? FuzzStart::Keys : static_cast<FuzzStart>(start);
+PointerPress PressOf(uint8_t kind, uint8_t x, uint8_t y) {
+  if (kind & 1) return PointerPress{true, static_cast<int16_t>(1 + x % kTextColumns), static_cast<int16_t>(1 + y % kTextRows)};
+  return PointerPress{false, static_cast<int16_t>(x * kScreenWidth / kByteValues),
+                      static_cast<int16_t>(y * kScreenHeight / kByteValues)};
 }
 
-uint64_t FuzzInput::Seed() {
-  uint64_t seed = 0;
-  for (int i = 0; i < kSeedBytes; ++i) seed |= static_cast<uint64_t>(Byte()) << (8 * i);
-  return seed;
+uint64_t FuzzInput::Seed() { return Number(kSeedBytes); }
+
+uint64_t FuzzInput::Number(int count) {
+  uint64_t number = 0;
+  for (int i = 0; i < count; ++i) number |= static_cast<uint64_t>(Byte()) << (8 * i);
+  return number;
 }
 
-std::vector<uint8_t> WinningShare(uint64_t seed, uint8_t game, uint8_t share) {
+const SolvedGame& ChosenSolvedGame(uint8_t game, uint64_t choice) {
   game &= kGames - 1;
-  std::vector<uint8_t> typed = {kExtendedKeyPrefix, static_cast<uint8_t>(kFirstGameKey + game)};
-  const std::vector<uint8_t>& winning = WinningKeysOf(seed, game);
-  size_t count = winning.size() * share / kWholeShare;
-  if (count > 0 && count < winning.size() && winning[count - 1] == kExtendedKeyPrefix) ++count;  // whole keys
-  typed.insert(typed.end(), winning.begin(), winning.begin() + static_cast<std::ptrdiff_t>(count));
+  const std::span<const SolvedGame> solved = SolvedGames();
+  const auto ofGame = [game](const SolvedGame& s) { return s.game == game; };
+  const auto count = static_cast<uint64_t>(std::count_if(solved.begin(), solved.end(), ofGame));
+  auto chosen = std::find_if(solved.begin(), solved.end(), ofGame);
+  for (uint64_t skip = choice % count; skip > 0; --skip) chosen = std::find_if(chosen + 1, solved.end(), ofGame);
+  return *chosen;
+}
+
+std::vector<uint8_t> WinningShare(const SolvedGame& solved, uint8_t share) {
+  std::vector<uint8_t> typed = {kExtendedKeyPrefix, static_cast<uint8_t>(kFirstGameKey + solved.game)};
+  for (char letter : solved.presses.substr(0, solved.presses.size() * share / kWholeShare)) {
+    const Key& key = KeyOfLetter(letter);
+    typed.insert(typed.end(), key.bytes, key.bytes + key.count);
+  }
   return typed;
 }
 
@@ -62,9 +60,30 @@ void AppendSeed(std::vector<uint8_t>& input, uint64_t seed) {
   for (int i = 0; i < kSeedBytes; ++i) input.push_back(static_cast<uint8_t>(seed >> (8 * i)));
 }
 
+void TypePlayerInput(HeadlessBackend& machine, std::span<const uint8_t> bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    const uint8_t byte = bytes[at++];
+    if (byte == kExtendedKeyPrefix && at < bytes.size()) {
+      machine.TypeExtended(bytes[at++]);
+    } else if (byte == kPressMark) {
+      uint8_t press[kPressBytes] = {};
+      for (uint8_t& b : press) b = at < bytes.size() ? bytes[at++] : 0;
+      machine.TypePress(PressOf(press[0], press[1], press[2]));
+    } else {
+      machine.TypeKey(byte);
+    }
+  }
+}
+
+bool SameShown(const Screen& a, const Screen& b) {
+  if (a.mode != b.mode) return false;
+  return a.mode == DisplayMode::Graphics ? a.pixels == b.pixels : a.cells == b.cells;
+}
+
 void TypeTheWayOutAtTheEnd(HeadlessBackend& machine) {
   static constexpr uint8_t kWayOut[] = {kKeyEscape, kKeyReturn, kKeyReturn, kExtendedKeyPrefix, kScanF8};
-  machine.beforeKeyRead = [&machine, typed = false](uint64_t) mutable {
+  machine.beforeKeyRead = [&machine, before = std::move(machine.beforeKeyRead), typed = false](uint64_t read) mutable {
+    if (before) before(read);
     if (machine.keysWaiting() > 0 || typed) return;
     typed = true;
     for (uint8_t key : kWayOut) machine.TypeKey(key);

@@ -1,4 +1,4 @@
-// What the fuzzers' inputs are made of, and the solver's keys that some of them start with.
+// What the fuzzers' inputs are made of, and the solved games that some of them start with.
 #pragma once
 
 #include <cstddef>
@@ -6,18 +6,28 @@
 #include <span>
 #include <vector>
 
-class HeadlessBackend;
+#include "fuzz/solved_games.h"
+#include "platform/platform.h"
 
-// How the key fuzzer's input starts (key_fuzzer.cpp).
-enum class FuzzStart : uint8_t { Keys = 0, WinningShare = 1, Demo = 2 };
+class HeadlessBackend;
+struct Screen;
+
+// The bits of the key fuzzer's head byte (key_fuzzer.cpp): a share of a solved game first, the
+// window closed and the program started again, failing writes.
+inline constexpr uint8_t kSolvedShareBit = 1;
+inline constexpr uint8_t kResumeBit = 2;
+inline constexpr uint8_t kFailingWritesBit = 4;
+
+// Among the keys, the byte that marks a press; three bytes follow (TypePlayerInput).
+inline constexpr uint8_t kPressMark = 0xff;
 
 // Reads an input front to back; what is missing reads as 0.
 class FuzzInput {
  public:
   explicit FuzzInput(std::span<const uint8_t> data) : data_(data) {}
   uint8_t Byte() { return at_ < data_.size() ? data_[at_++] : 0; }
-  // The start byte, as FuzzStart (3 counts as Keys).
-  FuzzStart Start();
+  // `count` bytes (at most eight), the first the lowest.
+  uint64_t Number(int count);
   // Eight bytes, the first the lowest.
   uint64_t Seed();
   std::span<const uint8_t> Rest() const { return data_.subspan(at_ < data_.size() ? at_ : data_.size()); }
@@ -27,14 +37,29 @@ class FuzzInput {
   size_t at_ = 0;
 };
 
-// The menu key of game `game` (its low two bits: F2 to F5) of a run with --seed `seed`, then the
-// first `share` / 255 of the keys that win its board (whole key presses; all of them at 255).
-std::vector<uint8_t> WinningShare(uint64_t seed, uint8_t game, uint8_t share);
+// The solved game of game `game` (its low two bits: F2 to F5) that `choice` picks among those
+// of that game.
+const SolvedGame& ChosenSolvedGame(uint8_t game, uint64_t choice);
+// The menu key of the solved game, then the first `share` / 255 of the presses that win it
+// (all of them at 255).
+std::vector<uint8_t> WinningShare(const SolvedGame& solved, uint8_t share);
 
 // The input bytes of a seed: eight, the lowest first.
 void AppendSeed(std::vector<uint8_t>& input, uint64_t seed);
 
-// Once the keys typed on `machine` are used up (or dropped by the demo), the machine types the
-// keys that leave any state for the menu and then quit: Esc ends play, two Returns end the
-// wait after a win, F8 quits (Esc and Return do nothing in the menu). Once.
+// Types what the player typed ahead: key bytes as they are (an extended key's 0 and the byte
+// after it together), and for each kPressMark a press from the three bytes after it: the first
+// byte's lowest bit chooses a text cell (1) or a pixel of the graphics screen (0), the second
+// and third give its column and row (modulo 80 and 25) or its x and y (scaled to 640 x 480).
+void TypePlayerInput(HeadlessBackend& machine, std::span<const uint8_t> bytes);
+// The press of those three bytes.
+PointerPress PressOf(uint8_t kind, uint8_t x, uint8_t y);
+
+// Whether the two screens show the same: the same mode, and the same pixels or text cells.
+bool SameShown(const Screen& a, const Screen& b);
+
+// Once the keys typed on `machine` are used up, the machine types the keys that leave any state
+// for the menu and then quit: Esc ends play, two Returns end the wait after a win, F8 quits (Esc
+// and Return do nothing in the menu). Once. What machine.beforeKeyRead did before is still done,
+// first.
 void TypeTheWayOutAtTheEnd(HeadlessBackend& machine);

@@ -1,34 +1,38 @@
-// Feeds arbitrary key bytes to the whole program on the headless machine and checks after every
-// byte that the board is sound and that every game finds its way back to the menu.
+// Feeds arbitrary key bytes and presses to the whole program on the headless machine, with its
+// games kept in the machine's store as the program keeps them between runs, and checks after
+// every byte that the board is sound and that every game finds its way back to the menu.
 //
-// An input is a start byte, eight bytes of the run's seed, then what the player types:
+// An input is a head byte, eight bytes of the run's seed, then what the player types. The bits
+// of the head byte:
 //
-//   start 0 (and 3)  the keys as they are
-//   start 1          a game and a share: the next byte picks F2 to F5 (its low two bits), the
-//                    one after how much of the keys that win that game's board are typed after
-//                    its menu key (0 none to 255 all), before the rest of the input; so play
-//                    reaches the far side of a board, its win, the melody and the two Returns
-//   start 2          the demo at its fastest: the computer wins each game that the keys start,
-//                    while the keys the player presses meanwhile come through it (Esc)
+//   1  a solved game and a share: the next byte picks F2 to F5 (its low two bits), the seed one
+//      of that game's solved runs (whose seed the run takes), the byte after how much of the
+//      presses that win it are typed after its menu key (0 none to 255 all), before the rest
+//      of the input; so play reaches the far side of a board, its win, the melody and the two
+//      Returns
+//   2  once the keys run out the window is closed, and the program starts again on what it
+//      kept: a game left in play is resumed as it was shown
+//   4  two more bytes after the seed's: from that many keys read on, every write of the kept
+//      game fails
 //
-// The solver's winning inputs make the seed corpus (fuzz_seeds.cpp), fuzz/keys.dict the keys.
-#include <array>
+// Among the keys, 0xff and three bytes are a press (fuzz_input.h). No input waits for the
+// solver: the demo, which solves each board, is not fuzzed. The solved games' winning inputs
+// make the seed corpus (fuzz_seeds.cpp), fuzz/keys.dict the keys.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "game/play_loop.h"
 #include "platform/hosts/headless/headless.h"
-#include "shell/game_run.h"
-#include "shell/menu.h"
-#include "shell/options.h"
-#include "tests/support/board_invariants.h"
 #include "platform/platform.h"
-#include "tests/support/play_watch.h"
+#include "shell/menu.h"
+#include "shell/session.h"
+#include "tests/support/board_invariants.h"
 
 namespace {
 
@@ -37,40 +41,89 @@ namespace {
   std::abort();
 }
 
+// Checks the board before every key read of a game, and knows whether one is being read.
+class PlayCheck final : public PlayObserver {
+ public:
+  PlayCheck(const GameState& game, const HeadlessBackend& machine) : game_(game), machine_(machine) {}
+  void BeforeKey(const GameState& played, const CellPosition& gap, const CellPosition& cursor) override {
+    if (&played != &game_) Fail("a game plays on another state", machine_.keysRead());
+    const std::string broken = BrokenPlayInvariant(played, gap, cursor);
+    if (!broken.empty()) Fail(broken.c_str(), machine_.keysRead());
+    inPlay = true;
+  }
+  void AfterKey(const GameState&, uint8_t) override { inPlay = false; }
+  bool inPlay = false;  // between a game's key read and its pass
+
+ private:
+  const GameState& game_;
+  const HeadlessBackend& machine_;
+};
+
+// One run of the program on `machine`, its games kept in the machine's store, the board
+// checked before every key read of a game. Returns whether it ended in the middle of a game's
+// key read (the window closed on a game in play).
+bool RunProgram(HeadlessBackend& machine, uint64_t seed) {
+  InstalledMachine installed(machine);
+  static GameState game;
+  game = GameState{};  // as a program starts
+  PlayCheck check(game, machine);
+  Session session(game);
+  session.Watch(check);
+  session.KeepGames(seed, false);
+  const int code = RunPellarune(session);
+  if (code != 0) Fail("the program did not end with code 0", machine.keysRead());
+  if (machine.toneSounding()) Fail("a tone was left on", machine.keysRead());
+  return check.inPlay;
+}
+
+std::string RecordName(uint64_t seed) { return "kept-game-seed-" + std::to_string(seed); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(std::span<const uint8_t>(data, size));
-  const FuzzStart start = input.Start();
-  const uint64_t seed = input.Seed();
+  const uint8_t head = input.Byte();
+  uint64_t seed = input.Seed();
+  const bool closed = head & kResumeBit;
+  const std::optional<uint64_t> failFrom = (head & kFailingWritesBit) ? std::optional(input.Number(2)) : std::nullopt;
   std::vector<uint8_t> typed;
-  if (start == FuzzStart::WinningShare) {
-    const uint8_t game = input.Byte();
-    typed = WinningShare(seed, game, input.Byte());
+  if (head & kSolvedShareBit) {
+    const SolvedGame& solved = ChosenSolvedGame(input.Byte(), seed);
+    seed = solved.seed;
+    typed = WinningShare(solved, input.Byte());
   }
-  const std::span<const uint8_t> rest = input.Rest();
-  typed.insert(typed.end(), rest.begin(), rest.end());
 
   HeadlessBackend machine;
-  InstalledMachine installed(machine);
   machine.seed = seed;
   for (uint8_t key : typed) machine.TypeKey(key);
-  TypeTheWayOutAtTheEnd(machine);
+  TypePlayerInput(machine, input.Rest());
+  if (failFrom) {
+    machine.beforeKeyRead = [&machine, from = *failFrom](uint64_t read) {
+      if (read >= from) machine.keptStore.failWrites = true;
+    };
+  }
+  if (!closed) TypeTheWayOutAtTheEnd(machine);
+  const bool endedInPlay = RunProgram(machine, seed);
+  if (!closed && machine.keysExhausted) Fail("the program did not come back to the menu and quit", machine.keysRead());
+  // A game is kept only while it is left unfinished, and unless a write failed, always then.
+  const bool exact = !machine.keptStore.failWrites;
+  const bool kept = machine.keptStore.records.count(RecordName(seed)) > 0;
+  if (kept && !(closed && endedInPlay)) Fail("a game won, given up or not begun is still kept", machine.keysRead());
+  if (exact && closed && endedInPlay && !kept) Fail("a game left in play is not kept", machine.keysRead());
+  if (!closed) return 0;
 
-  static GameState game;
-  // Before every key read of a game: the board, its size and sides as the state says, is sound.
-  PlayWatch watch([&](const GameState& played, const CellPosition& gap, const CellPosition& cursor) {
-    if (&played != &game) Fail("a game plays on another state", machine.keysRead());
-    const std::string broken = BrokenPlayInvariant(played, gap, cursor);
-    if (!broken.empty()) Fail(broken.c_str(), machine.keysRead());
-  });
-
-  Settings settings;
-  if (start == FuzzStart::Demo) settings.demoKeysPerSecond = kFastestDemoSpeed;
-  Session session(game, settings);
-  session.Watch(watch);
-  const int code = RunPellarune(session);
-  if (code != 0 || machine.keysExhausted) Fail("the program did not come back to the menu and quit", machine.keysRead());
-  if (machine.toneSounding()) Fail("a tone was left on", machine.keysRead());
+  // The next start: the game kept is played again unseen, and shown as it was left.
+  HeadlessBackend again;
+  again.seed = seed;
+  again.keptStore.records = machine.keptStore.records;
+  again.beforeKeyRead = [&again, &machine, compare = exact && kept](uint64_t read) {
+    if (read == 0 && compare && !SameShown(again.screen(), machine.screen())) {
+      Fail("the game resumed is not shown as it was left", read);
+    }
+  };
+  TypeTheWayOutAtTheEnd(again);
+  RunProgram(again, seed);
+  if (again.keysExhausted) Fail("the program did not come back to the menu and quit", again.keysRead());
+  if (again.keptStore.records.count(RecordName(seed))) Fail("a game given up is still kept", again.keysRead());
   return 0;
 }

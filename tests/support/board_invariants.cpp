@@ -22,7 +22,8 @@ std::string BrokenPlayInvariant(const GameState& game, const CellPosition& gap, 
   const BoardGeometry& board = GeometryOf(size);
   std::array<int, 5> front{}, back{};
   for (int16_t row = 1; row <= board.rows; ++row) {
-    for (int16_t column = 1; column <= CellsInRow(size, row); ++column) {
+    const int16_t cells = CellsInRow(size, row);
+    for (int16_t column = 1; column <= cells; ++column) {
       const StoneColour f = game.FrontBoard.at(column, row);
       const StoneColour b = game.BackBoard.at(column, row);
       if (f != StoneColour::Gap && !IsStoneColour(f)) return "a front colour outside 0 to 4";
