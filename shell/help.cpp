@@ -99,6 +99,7 @@ constexpr std::array<HelpLanguageName, std::size(kHelpTexts)> Names() {
   return names;
 }
 constexpr auto kLanguageNames = Names();
+static_assert(kLanguageNames[0].language == kOriginalHelpLanguage);
 
 const HelpText& TextOf(HelpLanguage language) {
   for (const HelpText& text : kHelpTexts) {

@@ -9,6 +9,8 @@
 // The language of the rules: the original's German, or our English translation. A language is
 // a name here and a row of the table in help.cpp, with its lines.
 enum class HelpLanguage { German, English };
+// The original's, and the default.
+inline constexpr HelpLanguage kOriginalHelpLanguage = HelpLanguage::German;
 
 // What the command line and the page know of a language.
 struct HelpLanguageName {
@@ -16,7 +18,7 @@ struct HelpLanguageName {
   std::string_view code;  // its --lang value
   std::string_view name;  // in English
 };
-// Every language, the default (the original's) first.
+// Every language, the original's first.
 std::span<const HelpLanguageName> HelpLanguages();
 // The language of --lang value `code`, if there is one.
 std::optional<HelpLanguage> HelpLanguageOfCode(std::string_view code);
@@ -26,4 +28,4 @@ std::string HelpLanguageChoices();
 
 // Draws the rules in the left 52 columns, in `language` (the original's German unless the run
 // was told otherwise); the cursor ends at (77, 16).
-void ShowHelpScreen(HelpLanguage language = HelpLanguage::German);
+void ShowHelpScreen(HelpLanguage language = kOriginalHelpLanguage);

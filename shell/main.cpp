@@ -95,8 +95,8 @@ int Run(int argc, char** argv) {
   }
   const InstalledMachine installed(*machine);
   static GameState game;
-  Session session(game, Settings{.helpLanguage = line.helpLanguage, .demoKeysPerSecond = line.demoKeysPerSecond, .original = line.original});
-  if (line.demoKeysPerSecond) {
+  Session session(game, line.settings);
+  if (line.settings.demoKeysPerSecond) {
     // The demo's games are not the player's: nothing is kept or resumed.
     if (line.startAnew) DiscardKeptGame(line.window.seed);
   } else {

@@ -93,7 +93,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--new") {
       line.startAnew = true;
     } else if (arg == "--original") {
-      line.original = true;
+      line.settings.original = true;
     } else if (arg == "--demo") {
       demo = true;
     } else if (arg == "--demo-speed") {
@@ -104,12 +104,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--lang") {
       const std::optional<HelpLanguage> language = HelpLanguageOfCode(value);
       if (!language) return refuse("--lang takes " + HelpLanguageChoices() + ", not " + Quoted(value));
-      line.helpLanguage = *language;
+      line.settings.helpLanguage = *language;
     } else {
       return refuse("unknown option " + Quoted(arg));
     }
   }
   if (demoSpeedGiven && !demo) return refuse("--demo-speed sets the pace of --demo, which is missing");
-  if (demo) line.demoKeysPerSecond = demoSpeed;
+  if (demo) line.settings.demoKeysPerSecond = demoSpeed;
   return line;
 }

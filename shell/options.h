@@ -6,19 +6,15 @@
 #include <string>
 
 #include "platform/host.h"
-#include "shell/help.h"
+#include "shell/settings.h"
 
 struct CommandLine {
   enum class Action { Play, ShowHelp, ShowVersion, Refuse };
   Action action = Action::Play;
   MachineOptions window;
-  // With --demo: the computer plays every game, typing this many keys a second.
-  std::optional<uint16_t> demoKeysPerSecond;
-  HelpLanguage helpLanguage = HelpLanguages().front().language;  // --lang
+  Settings settings;  // --demo (--demo-speed), --lang, --original
   // --new: a game kept from an earlier run is discarded, not resumed.
   bool startAnew = false;
-  // --original: every comfort off, the original's behaviour byte for byte.
-  bool original = false;
   std::string problem;  // why the command line was refused
 };
 

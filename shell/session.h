@@ -10,20 +10,9 @@
 #include "platform/platform.h"
 #include "rules/board.h"
 #include "shell/game_run.h"
-#include "shell/help.h"
 #include "shell/keeping.h"
 #include "shell/press_typing.h"
-
-// What the command line settled for the run's play.
-struct Settings {
-  HelpLanguage helpLanguage = HelpLanguage::German;  // --lang
-  std::optional<uint16_t> demoKeysPerSecond;         // --demo: the computer plays every game
-  // --original: every comfort off (the keys the original ignores stay ignored, nothing is
-  // drawn or shown that the original does not), so that the run is the original's byte for byte.
-  bool original = false;
-  bool ComfortsOn() const { return !original; }
-  // The comforts' own settings (the sound, the stone marks, ...) join these.
-};
+#include "shell/settings.h"
 
 // What a run has, made once by the program's entry (or a test) and handed to RunPellarune,
 // which hands each part what it needs: the game's state, the settings, the keeper of games

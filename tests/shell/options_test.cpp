@@ -28,18 +28,18 @@ TEST(OptionsTest, AcceptedOptionsSetTheWindowAndTheSeed) {
 
   EXPECT_EQ(Parse({"--scale=8", "--seed", "0"}).window.seed, 0u);
   EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::ShowHelp);
-  EXPECT_FALSE(none.demoKeysPerSecond.has_value());
-  EXPECT_EQ(Parse({"--demo"}).demoKeysPerSecond, 30);
-  EXPECT_EQ(Parse({"--demo-speed", "1000", "--demo"}).demoKeysPerSecond, 1000);
-  EXPECT_EQ(Parse({"--demo", "--demo-speed=1"}).demoKeysPerSecond, 1);
+  EXPECT_FALSE(none.settings.demoKeysPerSecond.has_value());
+  EXPECT_EQ(Parse({"--demo"}).settings.demoKeysPerSecond, 30);
+  EXPECT_EQ(Parse({"--demo-speed", "1000", "--demo"}).settings.demoKeysPerSecond, 1000);
+  EXPECT_EQ(Parse({"--demo", "--demo-speed=1"}).settings.demoKeysPerSecond, 1);
   EXPECT_EQ(Parse({"--version"}).action, CommandLine::Action::ShowVersion);
-  EXPECT_EQ(none.helpLanguage, HelpLanguage::German);
-  EXPECT_EQ(Parse({"--lang", "en"}).helpLanguage, HelpLanguage::English);
-  EXPECT_EQ(Parse({"--lang=en", "--lang=de"}).helpLanguage, HelpLanguage::German);
+  EXPECT_EQ(none.settings.helpLanguage, HelpLanguage::German);
+  EXPECT_EQ(Parse({"--lang", "en"}).settings.helpLanguage, HelpLanguage::English);
+  EXPECT_EQ(Parse({"--lang=en", "--lang=de"}).settings.helpLanguage, HelpLanguage::German);
   EXPECT_FALSE(none.startAnew);
   EXPECT_TRUE(Parse({"--new", "--seed", "3"}).startAnew);
-  EXPECT_FALSE(none.original);
-  EXPECT_TRUE(Parse({"--original", "--seed", "3"}).original);
+  EXPECT_FALSE(none.settings.original);
+  EXPECT_TRUE(Parse({"--original", "--seed", "3"}).settings.original);
 }
 
 TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefused) {
