@@ -53,8 +53,8 @@ bool CheckFolder(const std::string& folder, std::string& why) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat status {};
   if (fd < 0 || fstat(fd, &status) != 0) {
-    if (fd >= 0) close(fd);
     why = Failed("cannot keep games in", folder);
+    if (fd >= 0) close(fd);
     return false;
   }
   bool usable = true;
