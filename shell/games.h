@@ -17,17 +17,16 @@ struct GameKind {
 };
 
 struct MenuGame {
-  uint8_t key;            // the scan code of its function key in the menu
+  uint8_t key;            // the scan code of its function key (F1 to F9) in the menu
   std::string_view name;  // its word in the menu, and in a kept game's record
-  std::string_view keyName;  // the key as the menu writes it
   GameKind kind;
 };
 
 inline constexpr MenuGame kMenuGames[] = {
-    {kScanF2, "minipellarune", "f2", {BoardSize::Mini, false}},
-    {kScanF3, "maxipellarune", "f3", {BoardSize::Maxi, false}},
-    {kScanF4, "doublesided", "f4", {BoardSize::Mini, true}},
-    {kScanF5, "maxidouble", "f5", {BoardSize::Maxi, true}},
+    {kScanF2, "minipellarune", {BoardSize::Mini, false}},
+    {kScanF3, "maxipellarune", {BoardSize::Maxi, false}},
+    {kScanF4, "doublesided", {BoardSize::Mini, true}},
+    {kScanF5, "maxidouble", {BoardSize::Maxi, true}},
 };
 
 // The game of `kind`; every kind has one.

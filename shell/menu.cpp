@@ -43,13 +43,12 @@ constexpr uint8_t kBoxTopRow = 8;
 constexpr uint8_t kBoxFirstLineRow = 9;
 constexpr uint8_t kBoxBottomRow = 17;
 constexpr int kBoxInnerWidth = 19;
-// Each entry's line: a blank, its word from the box's second column, its key's name from the
-// 17th, a blank.
+// Each entry's line: a blank, its word from the box's second column, its function key's name
+// ("f1") from the 17th, a blank.
 constexpr size_t kEntryKeyNameAt = 16;
 struct MenuEntry {
   uint8_t key;
   std::string_view word;
-  std::string_view keyName;
 };
 // The entries' lines, rows 10 to 15 between a blank line above and below: the help, the games, quit.
 constexpr uint8_t kFirstEntryRow = 10;
@@ -57,12 +56,15 @@ constexpr size_t kEntryCount = std::size(kMenuGames) + 2;
 constexpr std::array<MenuEntry, kEntryCount> MenuEntries() {
   std::array<MenuEntry, kEntryCount> entries{};
   size_t next = 0;
-  entries[next++] = {kKeyHelp, "info", "f1"};
-  for (const MenuGame& game : kMenuGames) entries[next++] = {game.key, game.name, game.keyName};
-  entries[next++] = {kKeyQuit, "quit", "f8"};
+  entries[next++] = {kKeyHelp, "info"};
+  for (const MenuGame& game : kMenuGames) entries[next++] = {game.key, game.name};
+  entries[next++] = {kKeyQuit, "quit"};
   return entries;
 }
 constexpr std::array<MenuEntry, kEntryCount> kEntries = MenuEntries();
+
+// The name the menu writes for the function key of scan code `scan`, F1 to F9: "f1" to "f9".
+std::string FunctionKeyName(uint8_t scan) { return {'f', static_cast<char>('1' + (scan - kScanF1))}; }
 constexpr int kBoxWidth = kBoxInnerWidth + 2;
 
 
@@ -131,7 +133,8 @@ void ShowMenuScreen(uint8_t boxBackground, uint8_t boxForeground) {
   for (const MenuEntry& entry : kEntries) {
     std::string line = blank;
     line.replace(1, entry.word.size(), entry.word);
-    line.replace(kEntryKeyNameAt, entry.keyName.size(), entry.keyName);
+    const std::string keyName = FunctionKeyName(entry.key);
+    line.replace(kEntryKeyNameAt, keyName.size(), keyName);
     WriteBoxLine(kBoxColumn, row++, line);
   }
   WriteBoxLine(kBoxColumn, row++, blank);
