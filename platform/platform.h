@@ -14,10 +14,10 @@
 
 class Backend;
 
-// Installs `backend` for every operation below, for as long as this lives; before and after,
-// the operations act on the machine installed around it (with none, they end the program with
-// a message). Each install starts from a fresh machine: text screen shown, no graphics opened,
-// nothing claimed, nothing typed ahead. The backend must outlive it.
+// Installs `backend` for every operation below, for as long as this lives; then the machine
+// installed around it, if any, is installed again. With none installed, the operations end the
+// program with a message. Each install starts afresh: no graphics opened, not unseen, nothing
+// claimed, nothing typed ahead, no run's input. The backend must outlive it.
 class InstalledMachine {
  public:
   explicit InstalledMachine(Backend& backend);

@@ -15,8 +15,8 @@
 class GameKeeper : public Typist, public PlayObserver {
  public:
   // Called by the program's start before anything is drawn: if a game is kept, from now on the
-  // machine plays unseen, the menu's key for that game and its keys are typed (this is the
-  // run's typist), and once the last of them is read the game is shown and goes on with the
+  // machine plays unseen, the menu's key for that game and its keys are typed (the run's typist
+  // asks the keeper first), and once the last of them is read the game is shown and goes on with the
   // player's keys. A kept game that turns out not to be the one dealt again (another version's
   // deal), or whose keys would end it, is wound up unseen and set aside: the menu is shown, as
   // at any start.

@@ -8,7 +8,7 @@ Session::Session(GameState& game, const Settings& settings)
       presses_(game) {}
 
 void Session::KeepGames(std::optional<uint64_t> runSeed, bool startAnew) {
-  keeper_.reset();
+  keeper_.reset();  // done with its record before it is claimed again
   keeper_ = KeepGamesBetweenRuns(runSeed, startAnew);
 }
 
