@@ -10,8 +10,8 @@ FUZZ_SECONDS ?= 60
 # The fuzzer needs clang; Debian 12 ships clang 14.
 FUZZ_CXX ?= clang++-14
 GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
-# The test builds fail on any compiler warning.
-STRICT = -DPELLARUNE_WERROR=ON
+# The test builds fail on any compiler warning and check the standard library's preconditions.
+STRICT = -DPELLARUNE_WERROR=ON -DPELLARUNE_ASSERTIONS=ON
 
 # The labels of the tests that need more than the build.
 include tests/labels.mk

@@ -255,7 +255,7 @@ std::optional<PresentTimes> MeasurePresents() {
   const FrameRect pixel{kFrameWidth / 2, kFrameHeight / 2, 1, 1};
   for (int i = 0; i < kPresents; ++i) {
     for (const bool whole : {false, true}) {
-      frame[pixel.y * kFrameWidth + pixel.x] = kVgaPalette[i % 2 ? 15 : 0];
+      frame[FrameIndex(pixel.x, pixel.y)] = kVgaPalette[i % 2 ? 15 : 0];
       const int64_t began = MonotonicMicros();
       if (whole) {
         window.Show(frame.data());
@@ -409,8 +409,6 @@ void MeasureResume(const std::string& command) {
 // its menu key read to the melody.
 void MeasureDemoPace(const std::string& command) {
   constexpr uint64_t kSeed = 1;
-  constexpr int kMiniGame = 2;
-  constexpr int64_t kMiniScan = 60;
   const HeadlessEnd start = RunUntilKeysRunOut(kSeed, KeyBytes({keys::Function(kMiniGame)}));
   const size_t presses = WinningKeys(start.game).value_or(std::vector<Key>{}).size();
   std::string paces;

@@ -56,6 +56,6 @@ PressBytes PlayPressKeys(const GameState& game, const CellPosition& gap, const C
   const std::optional<CellPosition> stone = NearestNeighbour(game.Size, gap, x, y);
   if (!stone) return keys;
   const TipKeys tipKeys = KeysToTip(gap, cursor, *stone);
-  for (int at = 0; at < tipKeys.count; ++at) keys.Add(tipKeys.bytes[at]);
+  for (size_t at = 0; at < tipKeys.count; ++at) keys.Add(tipKeys.bytes[at]);
   return keys;
 }

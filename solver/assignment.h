@@ -35,7 +35,7 @@ class Assignment {
   // The same for a position of the same board after some tips: only the rows of the cells that
   // changed are costed and assigned again, from the last solution.
   int32_t Resolve(const int8_t* kind);
-  int32_t potential(int column) const { return columnValue_[column + 1]; }
+  int32_t potential(int column) const { return columnValue_[static_cast<size_t>(column + 1)]; }
 
   // Does a stone of `kind` fit `cell` (any stone fits the centre)?
   static bool StoneFits(const BoardGraph& graph, const Fits& fits, int kind, int cell);

@@ -35,8 +35,9 @@ struct Font {
 };
 
 uint32_t Little32(const std::string& data, size_t at) {
-  return static_cast<uint8_t>(data[at]) | static_cast<uint8_t>(data[at + 1]) << 8 |
-         static_cast<uint8_t>(data[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(data[at + 3])) << 24;
+  uint32_t value = 0;
+  for (size_t byte = 4; byte-- > 0;) value = value << 8 | uint32_t{static_cast<uint8_t>(data[at + byte])};
+  return value;
 }
 uint16_t Little16(const std::string& data, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(data[at]) | static_cast<uint8_t>(data[at + 1]) << 8);
@@ -50,7 +51,7 @@ bool ReadGlyphs(const std::string& data, size_t offset, size_t count, size_t byt
   }
   for (size_t i = 0; i < count; ++i) {
     Glyph glyph{};
-    for (int row = 0; row < kHeight; ++row) glyph[row] = static_cast<uint8_t>(data[offset + i * bytesPerGlyph + row]);
+    for (size_t row = 0; row < glyph.size(); ++row) glyph[row] = static_cast<uint8_t>(data[offset + i * bytesPerGlyph + row]);
     font.glyphs.push_back(glyph);
   }
   return true;
@@ -150,7 +151,7 @@ bool ReadPsf(const std::string& data, Font& font, std::string& error) {
 // Sets the pixels of columns [x1, x2] in rows [y1, y2].
 void Fill(Glyph& glyph, int x1, int x2, int y1, int y2) {
   for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) glyph[y] |= static_cast<uint8_t>(0x80 >> x);
+    for (int x = x1; x <= x2; ++x) glyph[static_cast<size_t>(y)] |= static_cast<uint8_t>(0x80 >> x);
   }
 }
 
@@ -288,7 +289,7 @@ Glyph Mirror(Glyph g) {
 }
 Glyph Overlay(const Glyph& a, const Glyph& b) {
   Glyph g;
-  for (int row = 0; row < kHeight; ++row) g[row] = a[row] | b[row];
+  for (size_t row = 0; row < g.size(); ++row) g[row] = a[row] | b[row];
   return g;
 }
 
@@ -358,7 +359,7 @@ int main(int argc, char** argv) {
   DrawBlocks(table);
   table[0x00] = Glyph{};  // the NUL cell shows blank
 
-  for (int code = 0; code < 256; ++code) {
+  for (size_t code = 0; code < table.size(); ++code) {
     if (table[code]) continue;
     const char32_t character = Cp437ToUnicode(static_cast<uint8_t>(code));
     if (auto found = font.glyphOf.find(character); found != font.glyphOf.end()) {
@@ -369,17 +370,18 @@ int main(int argc, char** argv) {
       if (wanted != character) continue;
       if (auto found = font.glyphOf.find(similar); found != font.glyphOf.end()) {
         table[code] = font.glyphs[found->second];
-        notes.push_back(name(code) + ": similar U+" + Hex(similar, 4));
+        notes.push_back(name(static_cast<uint8_t>(code)) + ": similar U+" + Hex(similar, 4));
       }
     }
   }
-  for (int code = 0; code < 256; ++code) {
+  for (size_t code = 0; code < table.size(); ++code) {
     if (table[code]) continue;
-    if ((table[code] = Derive(static_cast<uint8_t>(code), table))) {
-      notes.push_back(name(code) + ": derived from other glyphs");
+    const auto byte = static_cast<uint8_t>(code);
+    if ((table[code] = Derive(byte, table))) {
+      notes.push_back(name(byte) + ": derived from other glyphs");
     } else {
       table[code] = Glyph{};
-      notes.push_back(name(code) + ": blank, not in the font");
+      notes.push_back(name(byte) + ": blank, not in the font");
     }
   }
 
@@ -390,9 +392,9 @@ int main(int argc, char** argv) {
   out += "//\n// Code page 437 codes not taken from the font as they are (besides line drawing and blocks):\n";
   for (const std::string& note : notes) out += "//   " + note + "\n";
   out += "#include \"platform/machine/text_font.h\"\n\nconst uint8_t kTextFont[256][kGlyphHeight] = {\n";
-  for (int code = 0; code < 256; ++code) {
+  for (size_t code = 0; code < table.size(); ++code) {
     out += "    {";
-    for (int row = 0; row < kHeight; ++row) out += (row ? ", 0x" : "0x") + Hex((*table[code])[row], 2);
+    for (size_t row = 0; row < kHeight; ++row) out += (row ? ", 0x" : "0x") + Hex((*table[code])[row], 2);
     out += "},  // " + name(static_cast<uint8_t>(code)) + "\n";
   }
   out += "};\n";

@@ -77,7 +77,7 @@ StoneColour ColourOfCell(const IconCell& cell, int sides) {
   if (cell.row == sides - 1) return StoneColour::Yellow;
   const int middle = sides - 1;
   if (cell.row == 0 && cell.index == (middle % 2 == 1 ? middle : middle - 1)) return StoneColour::Gap;
-  return kStonePattern[(cell.index + 3 * cell.row) % std::size(kStonePattern)];
+  return kStonePattern[static_cast<size_t>(cell.index + 3 * cell.row) % std::size(kStonePattern)];
 }
 
 // The icon's cells are the Maxi board's size.
@@ -91,6 +91,9 @@ void DrawOutline(const IconCell& cell, uint8_t colour) {
 
 constexpr size_t kBytesPerPixel = 4;
 constexpr uint8_t kOpaque = 0xFF;
+
+// Where the pixel (x, y) of a picture `width` pixels wide begins among its RGBA bytes.
+size_t RgbaAt(int x, int y, int width) { return kBytesPerPixel * static_cast<size_t>(y * width + x); }
 
 // The board in RGBA, cropped to its outline; outside the board is transparent.
 struct Picture {
@@ -132,7 +135,7 @@ Picture DrawBoard(int sides) {
   Picture picture;
   picture.width = 2 * maxi.halfWidth * sides + 1;
   picture.height = maxi.rowHeight * sides + 1;
-  picture.rgba.assign(kBytesPerPixel * picture.width * picture.height, 0);  // transparent
+  picture.rgba.assign(RgbaAt(0, picture.height, picture.width), 0);  // transparent
   for (int y = 0; y < picture.height; ++y) {
     const int screenY = top + y;
     int first = picture.width;
@@ -145,7 +148,7 @@ Picture DrawBoard(int sides) {
     }
     for (int x = first; x <= last; ++x) {
       const uint32_t argb = kVgaPalette[screen.Pixel(left + x, screenY)];
-      uint8_t* pixel = &picture.rgba[kBytesPerPixel * (static_cast<size_t>(y) * picture.width + x)];
+      uint8_t* pixel = &picture.rgba[RgbaAt(x, y, picture.width)];
       pixel[0] = static_cast<uint8_t>(argb >> 16);
       pixel[1] = static_cast<uint8_t>(argb >> 8);
       pixel[2] = static_cast<uint8_t>(argb);
@@ -165,7 +168,7 @@ std::vector<uint8_t> FitIcon(const Picture& picture, int pixels, int room, bool 
   const int height = static_cast<int>(picture.height * scale);
   const int left = (pixels - width) / 2;
   const int top = (pixels - height) / 2;
-  std::vector<uint8_t> icon(kBytesPerPixel * pixels * pixels, 0);
+  std::vector<uint8_t> icon(RgbaAt(0, pixels, pixels), 0);
   if (opaque) {
     for (size_t alpha = kBytesPerPixel - 1; alpha < icon.size(); alpha += kBytesPerPixel) icon[alpha] = kOpaque;
   }
@@ -173,8 +176,8 @@ std::vector<uint8_t> FitIcon(const Picture& picture, int pixels, int room, bool 
     const int fromY = std::min(picture.height - 1, static_cast<int>(y / scale));
     for (int x = 0; x < width; ++x) {
       const int fromX = std::min(picture.width - 1, static_cast<int>(x / scale));
-      const size_t to = kBytesPerPixel * (static_cast<size_t>(top + y) * pixels + left + x);
-      const size_t from = kBytesPerPixel * (static_cast<size_t>(fromY) * picture.width + fromX);
+      const size_t to = RgbaAt(left + x, top + y, pixels);
+      const size_t from = RgbaAt(fromX, fromY, picture.width);
       if (picture.rgba[from + kBytesPerPixel - 1] == 0) continue;  // around the board: the square shows
       std::copy_n(&picture.rgba[from], kBytesPerPixel, &icon[to]);
     }

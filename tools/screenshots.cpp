@@ -23,11 +23,11 @@ constexpr uint64_t kSeed = 1994;  // fixed, so the pictures stay the same from b
 bool WritePng(const std::string& path, const std::vector<uint32_t>& argb) {
   constexpr int kChannels = 3;
   std::vector<png_byte> rgb(static_cast<size_t>(kFramePixels) * kChannels);
-  for (int i = 0; i < kFramePixels; ++i) {
+  for (size_t i = 0; i < argb.size(); ++i) {
     const uint32_t pixel = argb[i];
-    rgb[i * kChannels] = (pixel >> 16) & 0xFF;
-    rgb[i * kChannels + 1] = (pixel >> 8) & 0xFF;
-    rgb[i * kChannels + 2] = pixel & 0xFF;
+    rgb[i * kChannels] = static_cast<png_byte>(pixel >> 16);
+    rgb[i * kChannels + 1] = static_cast<png_byte>(pixel >> 8);
+    rgb[i * kChannels + 2] = static_cast<png_byte>(pixel);
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -18,7 +18,9 @@ uint64_t TimeOfDayHundredths() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto hundredths = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
-  return (local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute + local.tm_sec) *
+  // The fields of a time of day are never negative.
+  const auto field = [](int value) { return static_cast<uint64_t>(value); };
+  return (field(local.tm_hour) * kSecondsPerHour + field(local.tm_min) * kSecondsPerMinute + field(local.tm_sec)) *
              kHundredthsPerSecond +
          static_cast<uint64_t>(hundredths);
 }

@@ -36,7 +36,7 @@ const std::array<uint32_t, 16>& PaletteIn(PixelOrder order) {
 
 void ComposeGraphics(const Screen& screen, const std::array<uint32_t, 16>& palette, FrameRect rect, uint32_t* out) {
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const uint8_t* pixel = &screen.pixels[y * kFrameWidth + rect.x];
+    const uint8_t* pixel = &screen.Pixel(rect.x, y);
     uint32_t* word = out + y * kFrameWidth + rect.x;
     for (int x = 0; x < rect.width; ++x) word[x] = palette[pixel[x] & kColourMask];
   }
@@ -58,7 +58,7 @@ void ComposeText(const Screen& screen, bool cursorVisible, const std::array<uint
     for (int x = rect.x; x < right;) {
       const int column = x / kGlyphWidth;
       const int cellEnd = std::min(right, (column + 1) * kGlyphWidth);
-      const TextCell& cell = screen.cells[row * kTextColumns + column];
+      const TextCell& cell = screen.Cell(column + 1, row + 1);
       const uint32_t ink = palette[cell.foreground & kColourMask];
       const uint32_t paper = palette[cell.background & kColourMask];
       const uint8_t bits = cursorLine && column == cursorColumn ? 0xFF : kTextFont[cell.code][line];
@@ -67,23 +67,24 @@ void ComposeText(const Screen& screen, bool cursorVisible, const std::array<uint
   }
 }
 
-// The first frame row that shows each text scanline, and kFrameHeight after the last.
-const std::array<int, kTextScanlines + 1>& FirstFrameRowOfScanline() {
+// The first frame row that shows the text scanline (0 to kTextScanlines), and kFrameHeight
+// after the last.
+int FirstFrameRowOfScanline(int scanline) {
   static const std::array<int, kTextScanlines + 1> first = [] {
     std::array<int, kTextScanlines + 1> rows{};
     rows.fill(kFrameHeight);
-    for (int y = kFrameHeight - 1; y >= 0; --y) rows[TextScanlineOfFrameRow(y)] = y;
+    for (int y = kFrameHeight - 1; y >= 0; --y) rows[static_cast<size_t>(TextScanlineOfFrameRow(y))] = y;
     return rows;
   }();
-  return first;
+  return first[static_cast<size_t>(scanline)];
 }
 
 // The frame rectangle of the columns from `column` to `endColumn` and the text scanlines from
 // `scanline` to `endScanline`.
 FrameRect FrameRectOfScanlines(int column, int scanline, int endColumn, int endScanline) {
-  const auto& first = FirstFrameRowOfScanline();
-  return FrameRect{column * kGlyphWidth, first[scanline], (endColumn - column) * kGlyphWidth,
-                   first[endScanline] - first[scanline]};
+  const int top = FirstFrameRowOfScanline(scanline);
+  return FrameRect{column * kGlyphWidth, top, (endColumn - column) * kGlyphWidth,
+                   FirstFrameRowOfScanline(endScanline) - top};
 }
 
 }  // namespace

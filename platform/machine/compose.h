@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/machine/screen.h"
@@ -13,6 +14,8 @@
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
 constexpr int kFramePixels = kFrameWidth * kFrameHeight;
+// Where the pixel (x, y) of a frame is kept, row by row; the pixel must be on the frame.
+constexpr size_t FrameIndex(int x, int y) { return static_cast<size_t>(y * kFrameWidth + x); }
 // The text screen has 25 rows of 16 scanlines: 400 lines, which the monitor spreads over the
 // frame's 480 rows.
 constexpr int kTextScanlines = 400;

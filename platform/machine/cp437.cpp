@@ -64,7 +64,7 @@ char32_t NextUtf8Character(std::string_view text, size_t& position) {
   constexpr char32_t kReplacement = 0xFFFD;
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   const uint8_t lead = byte(position);
-  int length = 0;
+  size_t length = 0;
   char32_t character = 0;
   if (lead < 0x80) {
     ++position;
@@ -86,7 +86,7 @@ char32_t NextUtf8Character(std::string_view text, size_t& position) {
     ++position;
     return kReplacement;
   }
-  for (int i = 1; i < length; ++i) {
+  for (size_t i = 1; i < length; ++i) {
     const uint8_t next = byte(position + i);
     if ((next & 0xC0) != 0x80) {
       ++position;

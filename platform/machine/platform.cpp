@@ -59,7 +59,7 @@ void Switched() {
 }
 
 TextCell& CellAt(Screen& screen, int column, int row) {
-  return screen.cells[(row - 1) * kTextColumns + (column - 1)];
+  return screen.Cell(column, row);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ void PlotPixel(int16_t x, int16_t y, uint8_t colour) {
   colour &= kPaletteMask;
   Machine().Drawn(DrawCall{x, y, x, y, colour, true});
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-  TheScreen().pixels[y * kScreenWidth + x] = colour;
+  TheScreen().Pixel(x, y) = colour;
   Changed(ScreenArea::OfPixels(x, y, x, y));
 }
 

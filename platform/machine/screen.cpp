@@ -11,7 +11,7 @@ void HorizontalRun(Screen& screen, int x1, int x2, int y, uint8_t colour) {
   const int first = std::max(std::min(x1, x2), 0);
   const int last = std::min(std::max(x1, x2), kScreenWidth - 1);
   if (first > last) return;
-  std::fill_n(&screen.pixels[y * kScreenWidth + first], last - first + 1, colour);
+  std::fill_n(&screen.Pixel(first, y), last - first + 1, colour);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void RasteriseLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t colou
   int error = dx + dy;
   for (int x = x1, y = y1;;) {
     if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) {
-      screen.pixels[y * kScreenWidth + x] = colour;
+      screen.Pixel(x, y) = colour;
     }
     if (x == x2 && y == y2) break;
     const int twice = 2 * error;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/pc/palette.h"
@@ -34,10 +35,15 @@ struct Screen {
   uint8_t textForeground = palette::kLightGrey;  // light grey on black, as a PC console starts
   uint8_t textBackground = palette::kBlack;
 
-  uint8_t Pixel(int x, int y) const { return pixels[y * kScreenWidth + x]; }
-  const TextCell& Cell(int column, int row) const {
-    return cells[(row - 1) * kTextColumns + (column - 1)];
-  }
+  // The pixel (x, y) from 0 and the cell (column, row) from 1; both on the screen.
+  uint8_t& Pixel(int x, int y) { return pixels[PixelIndex(x, y)]; }
+  const uint8_t& Pixel(int x, int y) const { return pixels[PixelIndex(x, y)]; }
+  TextCell& Cell(int column, int row) { return cells[CellIndex(column, row)]; }
+  const TextCell& Cell(int column, int row) const { return cells[CellIndex(column, row)]; }
+
+ private:
+  static size_t PixelIndex(int x, int y) { return static_cast<size_t>(y * kScreenWidth + x); }
+  static size_t CellIndex(int column, int row) { return static_cast<size_t>((row - 1) * kTextColumns + (column - 1)); }
 };
 
 // What a change touched: on the graphics screen a rectangle of pixels, on the text screen one

@@ -53,7 +53,8 @@ void ToneSynth::Render(int16_t* out, size_t count) {
       ++taken;
     }
     size_t end = count;
-    if (taken < pushed) end = std::min<uint64_t>(count, ring_[taken % kCapacity].stamp - position);
+    // Never beyond `count`, so it fits a size_t.
+    if (taken < pushed) end = static_cast<size_t>(std::min<uint64_t>(count, ring_[taken % kCapacity].stamp - position));
     Fill(out + done, end - done);
     done = end;
   }

@@ -55,8 +55,10 @@ inline PixelSet Difference(const PixelSet& a, const PixelSet& b) {
 template <typename Predicate>
 PixelSet PixelsWhere(const Screen& screen, Predicate wanted) {
   PixelSet result;
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
-    if (wanted(screen.pixels[i])) result.indices.push_back(i);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (wanted(screen.Pixel(x, y))) result.indices.push_back(y * kScreenWidth + x);
+    }
   }
   return result;
 }
@@ -75,7 +77,7 @@ inline PixelSet Render(const std::vector<Line>& lines, const std::vector<Line>& 
   for (const Line& line : lines) RasteriseLine(*scratch, line.x1, line.y1, line.x2, line.y2, 1);
   for (const Line& point : points) {
     if (point.x1 >= 0 && point.x1 < kScreenWidth && point.y1 >= 0 && point.y1 < kScreenHeight) {
-      scratch->pixels[point.y1 * kScreenWidth + point.x1] = 1;
+      scratch->Pixel(point.x1, point.y1) = 1;
     }
   }
   return LitPixels(*scratch);

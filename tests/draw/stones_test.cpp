@@ -102,7 +102,7 @@ TEST_P(StoneFillTest, DrawsItsPassesAndErasesInBlack) {
   constexpr int x = 301, y = 306;
   constexpr uint8_t colour = 14;
   const std::vector<Line> lines = Flatten(Passes(c.pass, x, y, c.w0, c.h0));
-  ASSERT_EQ(lines.size(), 3u * c.w0);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(3 * c.w0));
 
   machine.recordDrawing = true;
   c.draw(x, y, colour, c.size);
@@ -238,7 +238,7 @@ TEST_P(StoneGridTest, OutlinesEveryTriangleAndErases) {
   const BoardSize size = GetParam();
   const BoardGeometry& board = GeometryOf(size);
   const std::vector<Line> lines = AllOutlines(size);
-  ASSERT_EQ(lines.size(), 3u * board.sideTriangles * board.sideTriangles);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(3 * board.sideTriangles * board.sideTriangles));
 
   machine.recordDrawing = true;
   DrawGrid(14, size);

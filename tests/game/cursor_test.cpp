@@ -34,7 +34,7 @@ std::vector<CellPosition> Cells(BoardSize size) {
 // ending on Return. Fails the test at a refused arrow or a key that is not an arrow or Return.
 CellPosition PlayTipKeys(BoardSize size, const CellPosition& gap, CellPosition cursor, const TipKeys& keys,
                          const std::string& what) {
-  int at = 0;
+  size_t at = 0;
   while (at + 1 < keys.count) {
     EXPECT_EQ(keys.bytes[at], kExtendedKeyPrefix) << what;
     const std::optional<Arrow> arrow = ArrowOfKey(keys.bytes[at + 1]);
@@ -47,7 +47,7 @@ CellPosition PlayTipKeys(BoardSize size, const CellPosition& gap, CellPosition c
     cursor = move.reached;
     at += 2;
   }
-  EXPECT_EQ(at, keys.count - 1) << what;
+  EXPECT_EQ(at + 1, keys.count) << what;
   EXPECT_EQ(keys.bytes[keys.count - 1], kKeyReturn) << what << ": the tip's Return last";
   return cursor;
 }

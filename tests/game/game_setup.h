@@ -63,9 +63,8 @@ inline std::array<int, 5> CountColours(const Board& grid, BoardSize size) {
   std::array<int, 5> counts{};
   for (int16_t row = 1; row <= GeometryOf(size).rows; ++row) {
     for (int16_t column = 1; column <= CellsInRow(size, row); ++column) {
-      const StoneColour colour = grid.at(column, row);
-      const int code = static_cast<int>(colour);
-      if (code >= 0 && code < static_cast<int>(counts.size())) ++counts[code];
+      const auto code = static_cast<size_t>(grid.at(column, row));  // a code out of range is counted nowhere
+      if (code < counts.size()) ++counts[code];
     }
   }
   return counts;

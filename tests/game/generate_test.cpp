@@ -85,7 +85,7 @@ TEST_P(GenerateTest, FrontBoardFromCyclingDraws) {
   const int q = board.stonesPerColour;
   EXPECT_EQ(setup::CountColours(game.FrontBoard, size), (std::array<int, 5>{1, q, q, q, q}));
   // One draw below 4 per stone, none for the last cell, no redraw.
-  EXPECT_EQ(machine.randomBounds(), std::vector<uint16_t>(4 * q, 4));
+  EXPECT_EQ(machine.randomBounds(), std::vector<uint16_t>(static_cast<size_t>(4 * q), 4));
   ExpectOnlyCellsWritten(game.FrontBoard, size);
   EXPECT_EQ(game.CursorX, start.x);
   EXPECT_EQ(game.CursorY, start.y);

@@ -16,7 +16,7 @@ using GameAllocationTest = HeadlessTest;
 TEST_F(GameAllocationTest, GameAllocatesNothing) {
   for (BoardSize size : {BoardSize::Mini, BoardSize::Maxi}) {
     for (bool doubleSided : {false, true}) {
-      std::mt19937 random(size.Code() * 2 + doubleSided);
+      std::mt19937 random(static_cast<uint32_t>(size.Code() * 2 + doubleSided));
       constexpr uint8_t kKeys[] = {72, 75, 77, 80, 13, 13, 'x', 0};
       for (int i = 0; i < 3000; ++i) machine.TypeKey(kKeys[random() % 8]);
       machine.TypeKey(27);

@@ -35,7 +35,7 @@ void PrintTo(const GameKind& kind, std::ostream* out) {
 void TypeRandomKeys(HeadlessBackend& machine, std::mt19937& random) {
   constexpr uint8_t kArrows[] = {72, 75, 77, 80};
   for (int i = 0; i < kKeyPresses; ++i) {
-    const unsigned kind = random() % 100;
+    const auto kind = random() % 100;
     if (kind < 40) {
       machine.TypeExtended(kArrows[random() % 4]);
     } else if (kind < 55) {

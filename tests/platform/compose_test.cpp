@@ -11,9 +11,9 @@ namespace {
 
 class ComposeTest : public ::testing::Test {
  protected:
-  uint32_t At(int x, int y) const { return frame[y * kFrameWidth + x]; }
+  uint32_t At(int x, int y) const { return frame[FrameIndex(x, y)]; }
   void Compose(bool cursorVisible) { ComposeFrame(screen, cursorVisible, PixelOrder::Argb, frame.data()); }
-  TextCell& Cell(int column, int row) { return screen.cells[(row - 1) * kTextColumns + (column - 1)]; }
+  TextCell& Cell(int column, int row) { return screen.Cell(column, row); }
 
   // Frame rows that show text row `row` (from 1), found row by row.
   std::vector<int> FrameRowsOf(int row) const {
@@ -32,15 +32,15 @@ TEST_F(ComposeTest, ThePaletteIsTheVgaOne) {
   const uint32_t expected[16] = {0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
                                  0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
                                  0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(kVgaPalette[i], expected[i]) << i;
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(kVgaPalette[i], expected[i]) << i;
 }
 
 TEST_F(ComposeTest, GraphicsPixelsShowTheirPaletteColours) {
   screen.mode = DisplayMode::Graphics;
-  for (int colour = 0; colour < 16; ++colour) screen.pixels[colour * 29 * kFrameWidth + colour * 39] = colour;
-  screen.pixels[kFramePixels - 1] = 12;
+  for (uint8_t colour = 0; colour < 16; ++colour) screen.Pixel(colour * 39, colour * 29) = colour;
+  screen.pixels.back() = 12;
   Compose(true);
-  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(At(colour * 39, colour * 29), kVgaPalette[colour]);
+  for (uint8_t colour = 0; colour < 16; ++colour) EXPECT_EQ(At(colour * 39, colour * 29), kVgaPalette[colour]);
   EXPECT_EQ(At(kFrameWidth - 1, kFrameHeight - 1), kVgaPalette[12]);
   int black = 0;
   for (uint32_t pixel : frame) black += pixel == kVgaPalette[0];
@@ -53,11 +53,11 @@ TEST_F(ComposeTest, RgbaBytesHoldTheSameColoursInCanvasOrder) {
   screen.cursorRow = 25;
   for (DisplayMode mode : {DisplayMode::Text, DisplayMode::Graphics}) {
     screen.mode = mode;
-    for (int colour = 0; colour < 16; ++colour) screen.pixels[colour * 31 * kFrameWidth + colour * 37] = colour;
+    for (uint8_t colour = 0; colour < 16; ++colour) screen.Pixel(colour * 37, colour * 31) = colour;
     Compose(true);
     std::vector<uint32_t> canvas(kFramePixels);
     ComposeFrame(screen, true, PixelOrder::RgbaBytes, canvas.data());
-    for (int i = 0; i < kFramePixels; ++i) {
+    for (size_t i = 0; i < canvas.size(); ++i) {
       uint8_t bytes[4];
       std::memcpy(bytes, &canvas[i], sizeof bytes);
       const uint32_t argb = frame[i];
@@ -85,9 +85,9 @@ TEST_F(ComposeTest, FrameRowsShowTheNearestScanline) {
     if (y > 0) {
       EXPECT_LE(scanline - TextScanlineOfFrameRow(y - 1), 1);
     }
-    ++shown[scanline];
+    ++shown[static_cast<size_t>(scanline)];
   }
-  for (int s = 0; s < kTextScanlines; ++s) EXPECT_TRUE(shown[s] == 1 || shown[s] == 2) << s;
+  for (size_t s = 0; s < shown.size(); ++s) EXPECT_TRUE(shown[s] == 1 || shown[s] == 2) << s;
 }
 
 TEST_F(ComposeTest, ACellShowsItsGlyphInItsColours) {
@@ -156,7 +156,7 @@ TEST_F(ComposeTest, ARectangleComposedAloneIsWhatTheWholeFrameShowsThere) {
   for (int column = 1; column <= kTextColumns; ++column) Cell(column, 25) = TextCell{uint8_t('a' + column % 26), 2, 1};
   screen.cursorColumn = 10;
   screen.cursorRow = 25;
-  for (int i = 0; i < kFramePixels; i += 7) screen.pixels[i] = static_cast<uint8_t>(i % 16);
+  for (size_t i = 0; i < screen.pixels.size(); i += 7) screen.pixels[i] = static_cast<uint8_t>(i % 16);
   const FrameRect rects[] = {
       kWholeFrame, FrameRectOfCells(0, 24, kTextColumns, 25), FrameRectOfCursor(10, 25),
       {3, 457, 29, 11},  // across cells, not on their edges
@@ -174,7 +174,7 @@ TEST_F(ComposeTest, ARectangleComposedAloneIsWhatTheWholeFrameShowsThere) {
       for (int y = 0; y < kFrameHeight; ++y) {
         for (int x = 0; x < kFrameWidth; ++x) {
           const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
-          ASSERT_EQ(alone[y * kFrameWidth + x], inside ? whole[y * kFrameWidth + x] : 0x12345678u) << x << "," << y;
+          ASSERT_EQ(alone[FrameIndex(x, y)], inside ? whole[FrameIndex(x, y)] : 0x12345678u) << x << "," << y;
         }
       }
     }

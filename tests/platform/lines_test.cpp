@@ -27,7 +27,7 @@ class LinesTest : public HeadlessTest {
 };
 
 struct Segment {
-  int x1, y1, x2, y2;
+  int16_t x1, y1, x2, y2;
 };
 
 // One line in each octant, the axes and the diagonals, from the centre of the screen.

@@ -22,8 +22,9 @@ using Kind = PcKeyCodes::Kind;
 
 constexpr PcKeyCodes kText{Kind::FromText, 0};
 constexpr PcKeyCodes kNothing{Kind::Nothing, 0};
-PcKeyCodes Char(uint8_t code) { return {Kind::Character, code}; }
-PcKeyCodes Ext(uint8_t scan) { return {Kind::Extended, scan}; }
+// The codes counted up in the tests below, 0 to 255 each.
+PcKeyCodes Char(int code) { return {Kind::Character, static_cast<uint8_t>(code)}; }
+PcKeyCodes Ext(int scan) { return {Kind::Extended, static_cast<uint8_t>(scan)}; }
 
 constexpr PcModifiers kPlain{};
 constexpr PcModifiers kShift{.shift = true};
@@ -56,7 +57,7 @@ TEST(PcKeyboard, RunsOfKeysCountUp) {
       SCOPED_TRACE(std::string(1, row.letters[i]));
       const PcKey key = Offset(row.first, static_cast<int>(i));
       EXPECT_EQ(PcKeyPress(key, kCtrl), Char(row.letters[i] - 'A' + 1));
-      EXPECT_EQ(PcKeyPress(key, kAlt), Ext(row.firstScan + i));
+      EXPECT_EQ(PcKeyPress(key, kAlt), Ext(row.firstScan + static_cast<int>(i)));
       EXPECT_EQ(PcKeyPress(key, PcModifiers{.shift = true, .ctrl = true}), Char(row.letters[i] - 'A' + 1));
       EXPECT_EQ(PcKeyPress(key, kPlain), kText);
       EXPECT_EQ(PcKeyPress(key, kShift), kText);

@@ -35,7 +35,7 @@ std::vector<size_t> Runs(const std::vector<int16_t>& samples, size_t first, size
 }
 
 TEST(ToneSynth, ABeepLastsItsSamplesWhateverTheBufferSize) {
-  for (size_t buffer : {512, 137, 1, 4096}) {
+  for (size_t buffer : std::initializer_list<size_t>{512, 137, 1, 4096}) {
     SCOPED_TRACE(buffer);
     ToneSynth synth(kRate);
     ASSERT_TRUE(synth.Push(1000, 440));
@@ -50,7 +50,7 @@ TEST(ToneSynth, ABeepLastsItsSamplesWhateverTheBufferSize) {
 
 TEST(ToneSynth, SoundsTheAskedFrequency) {
   for (uint32_t rate : {48000u, 44100u}) {
-    for (uint16_t hertz : {440, 880, 1320, 1520}) {
+    for (uint16_t hertz : std::initializer_list<uint16_t>{440, 880, 1320, 1520}) {
       SCOPED_TRACE(testing::Message() << hertz << " Hz at " << rate);
       ToneSynth synth(rate);
       synth.Push(0, hertz);
@@ -60,7 +60,7 @@ TEST(ToneSynth, SoundsTheAskedFrequency) {
       const auto high = std::count(samples.begin(), samples.end(), ToneSynth::kAmplitude);
       const auto low = std::count(samples.begin(), samples.end(), -ToneSynth::kAmplitude);
       EXPECT_EQ(high + low, static_cast<long>(rate));
-      EXPECT_NEAR(high, low, rate / 100);
+      EXPECT_NEAR(static_cast<double>(high), static_cast<double>(low), rate / 100);
     }
   }
 }

@@ -200,9 +200,9 @@ TEST(Geometry, NeighboursAreConsistentOverTheWholeBoard) {
           ASSERT_TRUE(EdgeNeighbour(size, other.column, other.row, Opposite(side), back));
           EXPECT_EQ(back, cell);
           const auto mine = Corners(size, cell);
-          int common = 0;
+          size_t common = 0;
           for (const auto& corner : Corners(size, other)) common += mine.count(corner);
-          EXPECT_EQ(common, 2);
+          EXPECT_EQ(common, 2u);
         }
       }
     }

@@ -25,8 +25,9 @@ const std::vector<RegionRow> kMaxiRegions = {{12, 14}, {11, 15}, {9, 15}, {7, 15
 Region TableRegion(BoardSize size, int16_t column, int16_t row) {
   const auto& rows = size == BoardSize::Mini ? kMiniRegions : kMaxiRegions;
   if (row > static_cast<int16_t>(rows.size())) return Region::Top;
-  if (column <= rows[row - 1].leftEnd) return Region::Left;
-  if (column >= rows[row - 1].rightStart) return Region::Right;
+  const RegionRow& bounds = rows[static_cast<size_t>(row - 1)];  // rows from 1
+  if (column <= bounds.leftEnd) return Region::Left;
+  if (column >= bounds.rightStart) return Region::Right;
   return Region::Centre;
 }
 

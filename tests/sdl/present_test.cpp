@@ -81,7 +81,7 @@ TEST_P(PresentTest, RandomDrawingShownByRectanglesIsTheWholeFrame) {
       ASSERT_EQ(byRectangles->height, test.scale * kFrameHeight);
       for (int y = 0; y < byRectangles->height; ++y) {
         for (int x = 0; x < byRectangles->width; ++x) {
-          ASSERT_EQ(byRectangles->argb[y * byRectangles->width + x], frame[y / test.scale * kFrameWidth + x / test.scale])
+          ASSERT_EQ(byRectangles->At(x, y), frame[FrameIndex(x / test.scale, y / test.scale)])
               << x << "," << y;
         }
       }

@@ -137,9 +137,9 @@ TEST_F(WindowTest, TheCursorBlinksAtTwiceTheSize) {
   ASSERT_NO_FATAL_FAILURE(StartGame({"--scale", "2"}));
   std::vector<Frame> phases;
   for (const Frame& frame : ExpectedFrames(Menu)) {
-    Frame doubled(4 * kFramePixels);
+    Frame doubled;
     for (int y = 0; y < 2 * kFrameHeight; ++y) {
-      for (int x = 0; x < 2 * kFrameWidth; ++x) doubled[y * 2 * kFrameWidth + x] = frame[y / 2 * kFrameWidth + x / 2];
+      for (int x = 0; x < 2 * kFrameWidth; ++x) doubled.push_back(frame[FrameIndex(x / 2, y / 2)]);
     }
     phases.push_back(std::move(doubled));
   }

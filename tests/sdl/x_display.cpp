@@ -211,24 +211,25 @@ std::optional<Capture> ParseXwd(std::string_view data) {
   constexpr uint32_t kZPixmap = 2;
   constexpr size_t kColourEntryBytes = 12;
   if (data.size() < kFields * 4) return std::nullopt;
-  const auto field = [&](int index) {
+  const auto field = [&](size_t index) {
     uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(data[index * 4 + i]);
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(data[index * 4 + i]);
     return value;
   };
   if (field(kPixmapFormat) != kZPixmap || field(kBitsPerPixel) != 32) return std::nullopt;
+  const size_t width = field(kWidth), height = field(kHeight);
   Capture capture;
-  capture.width = static_cast<int>(field(kWidth));
-  capture.height = static_cast<int>(field(kHeight));
+  capture.width = static_cast<int>(width);
+  capture.height = static_cast<int>(height);
   const size_t bytesPerLine = field(kBytesPerLine);
   const size_t start = field(kHeaderSize) + field(kColours) * kColourEntryBytes;
-  if (start + bytesPerLine * capture.height > data.size()) return std::nullopt;
+  if (start + bytesPerLine * height > data.size()) return std::nullopt;
   const bool mostSignificantFirst = field(kByteOrder) != 0;
   const auto channel = [](uint32_t pixel, uint32_t mask) { return (pixel & mask) >> __builtin_ctz(mask); };
   const uint32_t red = field(kRedMask), green = field(kGreenMask), blue = field(kBlueMask);
   if (!red || !green || !blue) return std::nullopt;
-  for (int y = 0; y < capture.height; ++y) {
-    for (int x = 0; x < capture.width; ++x) {
+  for (size_t y = 0; y < height; ++y) {
+    for (size_t x = 0; x < width; ++x) {
       const auto* bytes = reinterpret_cast<const uint8_t*>(data.data() + start + y * bytesPerLine + x * 4);
       const uint32_t pixel = mostSignificantFirst
                                  ? uint32_t{bytes[0]} << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]

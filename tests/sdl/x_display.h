@@ -94,6 +94,7 @@ struct Capture {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> argb;
+  uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y * width + x)]; }
 };
 
 // Reads an image in X Window Dump format (as `xwd` writes): true colour, 32 bits a pixel.

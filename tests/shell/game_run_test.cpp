@@ -42,14 +42,17 @@ void PrintTo(const MenuGame& g, std::ostream* out) { *out << g.name; }
 void PaintCornerRegions(GameState& game, BoardSize size) {
   const int n = size == BoardSize::Mini ? 10 : 14;
   const int h = n / 2;
-  for (int column = 1; column <= 2 * h - 2; ++column) game.FrontBoard.at(column, 1) = game.LeftCornerColour;
-  for (int column = 2 * h; column <= 2 * n - 3; ++column) game.FrontBoard.at(column, 1) = game.RightCornerColour;
+  const auto paint = [&game](int column, int row, StoneColour colour) {
+    game.FrontBoard.at(static_cast<int16_t>(column), static_cast<int16_t>(row)) = colour;
+  };
+  for (int column = 1; column <= 2 * h - 2; ++column) paint(column, 1, game.LeftCornerColour);
+  for (int column = 2 * h; column <= 2 * n - 3; ++column) paint(column, 1, game.RightCornerColour);
   for (int row = 2; row <= h; ++row) {
-    for (int column = 1; column <= 2 * (h - row) + 1; ++column) game.FrontBoard.at(column, row) = game.LeftCornerColour;
-    for (int column = 2 * h + 1; column <= 2 * (n - row) + 1; ++column) game.FrontBoard.at(column, row) = game.RightCornerColour;
+    for (int column = 1; column <= 2 * (h - row) + 1; ++column) paint(column, row, game.LeftCornerColour);
+    for (int column = 2 * h + 1; column <= 2 * (n - row) + 1; ++column) paint(column, row, game.RightCornerColour);
   }
   for (int row = h + 1; row <= n - 1; ++row) {
-    for (int column = 1; column <= 2 * (n - row) + 1; ++column) game.FrontBoard.at(column, row) = game.TopCornerColour;
+    for (int column = 1; column <= 2 * (n - row) + 1; ++column) paint(column, row, game.TopCornerColour);
   }
 }
 
@@ -170,7 +173,7 @@ namespace {
 std::vector<uint16_t> ScriptedDeal(const std::array<uint16_t, 4>& backs) {
   constexpr int kStonesPerColour = 24;
   std::vector<uint16_t> draws = {0, 0, 0};
-  for (uint16_t colour : {0, 1, 2, 3}) draws.insert(draws.end(), kStonesPerColour, colour);
+  for (uint16_t colour : std::initializer_list<uint16_t>{0, 1, 2, 3}) draws.insert(draws.end(), kStonesPerColour, colour);
   for (uint16_t colour : backs) draws.insert(draws.end(), kStonesPerColour, colour);
   return draws;
 }

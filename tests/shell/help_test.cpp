@@ -38,6 +38,9 @@ const std::vector<std::string> kRules = {
     "",
 };
 
+// The rule on text row `row` (2 to 24, inside the box).
+const std::string& RuleOnRow(int row) { return kRules[static_cast<size_t>(row - 2)]; }
+
 // The four German letters of the text in code page 437; blank lines are 50 blanks.
 std::string Cp437Line(const std::string& utf8) {
   if (utf8.empty()) return std::string(50, ' ');
@@ -72,7 +75,7 @@ TEST_F(HelpTest, DrawsEveryCellOfTheGreenBoxAndLeavesTheCursorInTheMenuBox) {
   ASSERT_EQ(expected.size(), 25u);
 
   for (int row = 1; row <= kTextRows; ++row) {
-    EXPECT_EQ(TextRow(row, 1, 52), expected[row - 1]) << "row " << row;
+    EXPECT_EQ(TextRow(row, 1, 52), expected[static_cast<size_t>(row - 1)]) << "row " << row;
     for (int column = 1; column <= 52; ++column) {
       ASSERT_EQ(after.Cell(column, row).foreground, 2) << column << ", " << row;
       ASSERT_EQ(after.Cell(column, row).background, 0) << column << ", " << row;
@@ -132,11 +135,11 @@ TEST_F(HelpTest, InEnglishTheSameBoxColoursAndLayoutHoldTheTranslation) {
     }
     for (int column = 53; column <= kTextColumns; ++column) ASSERT_EQ(english.Cell(column, row), german.Cell(column, row));
     const std::string line = TextRow(row, 2, 51);
-    const bool blankInGerman = row > 1 && row < kTextRows && kRules[row - 2].empty();
+    const bool blankInGerman = row > 1 && row < kTextRows && RuleOnRow(row).empty();
     EXPECT_EQ(line == std::string(50, ' '), blankInGerman) << "row " << row;
     if (row < 3 || blankInGerman || row == kTextRows) continue;
     // A paragraph's first line: a blank, a four-letter label and a colon; the rest seven blanks.
-    const bool first = kRules[row - 2][1] != ' ';
+    const bool first = RuleOnRow(row)[1] != ' ';
     if (first) {
       EXPECT_TRUE(std::isupper(line[1]) && std::islower(line[2]) && std::islower(line[3]) && std::islower(line[4]) &&
                   line.substr(5, 2) == ": ")

@@ -179,8 +179,8 @@ TEST(KeptGame, TheSecondGameOfARunIsResumedAfterAFirstOfAnyKind) {
 TEST(KeptGame, AReDealtDoubleSidedBoardAndTheGameAfterItAreResumed) {
   // Backs that leave too few stones able to show red (see the game start's tests): dealt again.
   std::vector<uint16_t> impossible = {0, 0, 0};
-  for (uint16_t colour : {0, 1, 2, 3}) impossible.insert(impossible.end(), 24, colour);
-  for (uint16_t colour : {2, 3, 0, 1}) impossible.insert(impossible.end(), 24, colour);
+  for (uint16_t colour : std::initializer_list<uint16_t>{0, 1, 2, 3}) impossible.insert(impossible.end(), 24, colour);
+  for (uint16_t colour : std::initializer_list<uint16_t>{2, 3, 0, 1}) impossible.insert(impossible.end(), 24, colour);
   const Bytes redealt = KeyBytes({keys::Function(4), keys::kLeft, keys::kReturn});
   const Bytes after = Joined(Joined(KeyBytes({keys::Function(4)}), {kEsc}),
                              KeyBytes({keys::Function(2), keys::kLeft, keys::kReturn}));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ class MenuTest : public HeadlessTest {
 
   // Checks every cell of the screen against the runs; all other cells blank on black.
   void ExpectScreen(const std::vector<CellRun>& runs) {
-    std::vector<bool> covered(kTextColumns * kTextRows, false);
+    std::set<std::pair<int, int>> covered;  // (column, row)
     for (const auto& run : runs) {
       for (size_t i = 0; i < run.text.size(); ++i) {
         const int column = run.column + static_cast<int>(i);
@@ -63,12 +64,12 @@ class MenuTest : public HeadlessTest {
         if (run.foreground) {
           EXPECT_EQ(cell.foreground, *run.foreground);
         }
-        covered[(run.row - 1) * kTextColumns + column - 1] = true;
+        covered.insert({column, run.row});
       }
     }
     for (int row = 1; row <= kTextRows; ++row) {
       for (int column = 1; column <= kTextColumns; ++column) {
-        if (covered[(row - 1) * kTextColumns + column - 1]) continue;
+        if (covered.count({column, row})) continue;
         const TextCell& cell = machine.screen().Cell(column, row);
         ASSERT_EQ(cell.code, ' ') << "(" << column << ", " << row << ")";
         ASSERT_EQ(cell.background, 0) << "(" << column << ", " << row << ")";
@@ -96,7 +97,7 @@ TEST_F(MenuTest, StartUpShowsTheMenuInTextModeWithTheCursorUnderF8) {
 
 TEST_F(MenuTest, KeysWithoutAnActionLeaveTheMenuAsItIs) {
   // F6, F7, F9, F10, the arrows, Esc, Return, and a leading 0 alone.
-  for (uint8_t scan : {64, 65, 67, 68, 72, 75, 77, 80}) machine.TypeExtended(scan);
+  for (uint8_t scan : std::initializer_list<uint8_t>{64, 65, 67, 68, 72, 75, 77, 80}) machine.TypeExtended(scan);
   machine.TypeCharacters("\x1b\rab1");
   machine.TypeKey(0);
   const size_t typed = machine.keysWaiting();

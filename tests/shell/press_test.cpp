@@ -48,7 +48,7 @@ TEST_F(MenuPressTest, AnEntrysLineGivesItsFunctionKeyAndNothingElseOfTheScreenGi
     for (int column = 1; column <= kTextColumns; ++column) {
       const bool onEntry = row >= 10 && row <= 15 && column >= 59 && column <= 79;
       const std::vector<uint8_t> expected =
-          onEntry ? std::vector<uint8_t>{kExtendedKeyPrefix, kEntryKeys[row - 10]} : std::vector<uint8_t>{};
+          onEntry ? std::vector<uint8_t>{kExtendedKeyPrefix, kEntryKeys[static_cast<size_t>(row - 10)]} : std::vector<uint8_t>{};
       ASSERT_EQ(BytesOf(typing.KeysOf(TextPress(column, row))), expected) << column << ", " << row;
     }
   }

@@ -27,17 +27,17 @@ std::string BrokenPlayInvariant(const GameState& game, const CellPosition& gap, 
       const StoneColour f = game.FrontBoard.at(column, row);
       const StoneColour b = game.BackBoard.at(column, row);
       if (f != StoneColour::Gap && !IsStoneColour(f)) return "a front colour outside 0 to 4";
-      ++front[static_cast<int>(f)];
+      ++front[static_cast<size_t>(f)];
       const bool isGap = column == gap.column && row == gap.row;
       if ((f == StoneColour::Gap) != isGap) return "a front 0 that is not the Gap, or a Gap that is not 0";
       if (doubleSided) {
         if (b != StoneColour::Gap && !IsStoneColour(b)) return "a back colour outside 0 to 4";
-        ++back[static_cast<int>(b)];
+        ++back[static_cast<size_t>(b)];
         if ((b == StoneColour::Gap) != isGap) return "a back 0 that is not the Gap";
       }
     }
   }
-  for (int colour = static_cast<int>(StoneColour::Red); colour <= static_cast<int>(StoneColour::Green); ++colour) {
+  for (size_t colour = static_cast<size_t>(StoneColour::Red); colour <= static_cast<size_t>(StoneColour::Green); ++colour) {
     const int count = doubleSided ? front[colour] + back[colour] : front[colour];
     const int expected = doubleSided ? 2 * board.stonesPerColour : board.stonesPerColour;
     if (count != expected) return "colour " + std::to_string(colour) + " has " + std::to_string(count);

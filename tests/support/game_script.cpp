@@ -72,7 +72,7 @@ class Puzzle {
       }
     }
     for (Cell& cell : cells_) {
-      for (int side = 0; side < 3; ++side) {
+      for (size_t side = 0; side < 3; ++side) {
         CellPosition neighbour{};
         cell.next[side] = EdgeNeighbour(size_, cell.column, cell.row, kSides[side], neighbour)
                               ? index_[neighbour.column][neighbour.row]
@@ -82,14 +82,15 @@ class Puzzle {
     gap_ = index_[board.startCell.column][board.startCell.row];
   }
 
-  const std::vector<Cell>& cells() const { return cells_; }
+  // The cell of an index (never kNoCell).
+  const Cell& cell(int index) const { return cells_[static_cast<size_t>(index)]; }
   int gap() const { return gap_; }
   const std::vector<Key>& presses() const { return presses_; }
 
   // Tips the stone on `from`, a neighbour of the Gap, into the Gap: the arrow, then Return.
   void Tip(int from) {
-    const Cell& gap = cells_[gap_];
-    const Cell& stone = cells_[from];
+    const Cell& gap = cell(gap_);
+    const Cell& stone = cell(from);
     const int side = static_cast<int>(std::find(gap.next.begin(), gap.next.end(), from) - gap.next.begin());
     constexpr Key kArrows[] = {keys::kLeft, keys::kRight};
     presses_.push_back(side < 2 ? kArrows[side] : gap.orientation == Orientation::Up ? keys::kDown : keys::kUp);
@@ -101,7 +102,7 @@ class Puzzle {
   // Would tipping the stone on `from` into the Gap win the game?
   bool TipWins(int from) const {
     GameState after = game_;
-    TipOn(after, cells_[gap_], cells_[from]);
+    TipOn(after, cell(gap_), cell(from));
     return IsWon(after);
   }
 
@@ -157,7 +158,7 @@ std::vector<Key> RandomTips(const GameState& start, int tips, uint32_t seed) {
   std::mt19937 random(seed);
   for (int tip = 0; tip < tips; ++tip) {
     std::vector<int> stones;
-    for (int next : puzzle.cells()[puzzle.gap()].next) {
+    for (int next : puzzle.cell(puzzle.gap()).next) {
       if (next != kNoCell && !puzzle.TipWins(next)) stones.push_back(next);
     }
     puzzle.Tip(stones[std::uniform_int_distribution<size_t>(0, stones.size() - 1)(random)]);

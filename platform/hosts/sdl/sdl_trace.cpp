@@ -25,8 +25,9 @@ void TraceLine(const char* format, ...) {
   constexpr size_t kLineBytes = 256;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   char line[kLineBytes];
-  const int stamp = std::snprintf(line, sizeof line, "%lld ",
-                                  static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  const int written = std::snprintf(line, sizeof line, "%lld ",
+                                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  const size_t stamp = written < 0 ? 0 : static_cast<size_t>(written);  // a stamp never fills the line
   va_list values;
   va_start(values, format);
   std::vsnprintf(line + stamp, sizeof line - stamp, format, values);

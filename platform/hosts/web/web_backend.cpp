@@ -194,7 +194,9 @@ void WebBackend::Wait(uint16_t milliseconds) {
     const uint64_t now = NowMicros();
     if (now >= deadline) break;
     uint64_t until = deadline;
-    if (const int blink = pacer_.MillisecondsToBlink(); blink >= 0) until = std::min(until, now + blink * kMicrosPerMilli);
+    if (const int blink = pacer_.MillisecondsToBlink(); blink >= 0) {
+      until = std::min(until, now + static_cast<uint64_t>(blink) * kMicrosPerMilli);
+    }
     pellarune_sleep(static_cast<double>(until - now) / kMicrosPerMilli);
   }
   speaker_.Waited(milliseconds, began, NowMicros());
