@@ -8,8 +8,8 @@
 // What a keyboard event asks of the window itself.
 enum class WindowRequest { None, ToggleFullscreen };
 
-// Turns SDL keyboard events into key bytes by the PC's table (platform/pc_keyboard.h), one
-// clear rule for each kind of key:
+// Turns SDL keyboard events into key bytes by the PC's table (platform/machine/pc_keyboard.h),
+// one clear rule for each kind of key:
 // - a key press gives the bytes of its key and modifiers on a PC: function, cursor, Return,
 //   Esc, Backspace and Tab keys always; letters, digits, punctuation and Space with Ctrl or
 //   (left) Alt, by their place on the keyboard;

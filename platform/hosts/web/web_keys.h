@@ -1,6 +1,6 @@
 // The keyboard of the web page: a browser key event (its `code`, its `key` and the modifiers)
-// turned into the PC's key bytes by the PC's table (platform/pc_keyboard.h), and whether the
-// page or the browser gets the key.
+// turned into the PC's key bytes by the PC's table (platform/machine/pc_keyboard.h), and
+// whether the page or the browser gets the key.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The browser functions that the web backend calls (platform/web/web_page.h): each hands on to
+// The browser functions that the web backend calls (platform/hosts/web/web_page.h): each hands on to
 // the page (web_page.js). The waits suspend the program until the page resolves them.
 mergeInto(LibraryManager.library, {
   pellarune_show_frame: function (rgba, rects, count) { PellarunePage.showFrame(rgba, rects, count); },

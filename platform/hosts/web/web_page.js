@@ -10,7 +10,7 @@ var PellarunePage = (function () {
   const kPixelBytes = 4;
   const kRectInts = 4;  // a rectangle's x, y, width, height (web_page.h)
   const kKeyRepeat = 1;
-  // Modifiers as the program takes them (platform/web/web_keys.h).
+  // Modifiers as the program takes them (platform/hosts/web/web_keys.h).
   const kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16, kNumLock = 32;
   const kVerdictGame = 1, kVerdictFullscreen = 2;
   // Of the last millisecond or so of a wait, timers are not precise enough: it is finished
