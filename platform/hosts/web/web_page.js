@@ -53,7 +53,7 @@ var PellarunePage = (function () {
   const muted = query.get('mute') === '1';
 
   // Why the program would refuse `option` with `value`; empty when it takes it.
-  function Refusal(option, value) {
+  function refusalOf(option, value) {
     const text = option + '=' + value;
     if (lengthBytesUTF8(text) >= Module._pellarune_option_text_bytes()) return option + ' is given too long a value';
     stringToUTF8(text, Module._pellarune_option_text(), Module._pellarune_option_text_bytes());
@@ -61,32 +61,32 @@ var PellarunePage = (function () {
   }
   // The address's value of `name` as the program's `option`, unless it is refused: then what
   // happens without it, `otherwise`, is said.
-  function AddChecked(args, name, option, otherwise) {
+  function addChecked(args, name, option, otherwise) {
     const value = query.get(name);
     if (value === null) return;
-    const refusal = Refusal(option, value);
+    const refusal = refusalOf(option, value);
     if (refusal) {
       console.warn('pellarune: ' + refusal + ': ' + otherwise);
     } else {
       args.push(option, value);
     }
   }
-  function ProgramArguments() {
+  function programArguments() {
     const args = [];
-    AddChecked(args, 'seed', '--seed', 'the boards are dealt from the clock');
+    addChecked(args, 'seed', '--seed', 'the boards are dealt from the clock');
     if (muted) args.push('--mute');
     if (query.get('new') === '1') args.push('--new');
     if (query.get('demo') === '1') {
       args.push('--demo');
-      AddChecked(args, 'demo-speed', '--demo-speed', 'the computer types at its usual pace');
+      addChecked(args, 'demo-speed', '--demo-speed', 'the computer types at its usual pace');
     }
-    AddChecked(args, 'lang', '--lang', 'the rules are the original\'s');
+    addChecked(args, 'lang', '--lang', 'the rules are the original\'s');
     return args;
   }
 
   // The help's languages as the program has them, the original's first: the page names the one
   // chosen and links to the next.
-  function ShowLanguages(args) {
+  function showLanguages(args) {
     const languages = UTF8ToString(Module._pellarune_help_languages()).split('\n').filter(Boolean).map(function (line) {
       const blank = line.indexOf(' ');
       return {code: line.slice(0, blank), name: line.slice(blank + 1)};
@@ -105,7 +105,7 @@ var PellarunePage = (function () {
   }
 
   // ---- The canvas: as large as fits, 4:3, on whole device pixels --------------------------
-  function Fit() {
+  function fit() {
     const room = stage.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     const scale = Math.min(room.width / kFrameWidth, room.height / kFrameHeight);
@@ -113,19 +113,19 @@ var PellarunePage = (function () {
     canvas.style.width = width + 'px';
     canvas.style.height = (width * kFrameHeight / kFrameWidth) + 'px';
   }
-  window.addEventListener('resize', Fit);
+  window.addEventListener('resize', fit);
   // The room changes with the layout too: the buttons, the rules opened or folded.
-  if (window.ResizeObserver) new ResizeObserver(Fit).observe(stage);
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
 
   // ---- Touch: on a touch screen, until a keyboard is used, buttons and the line for touch --
   const kCoarse = window.matchMedia ? window.matchMedia('(pointer: coarse)').matches : false;
-  function UseTouchLayout(touch) {
+  function useTouchLayout(touch) {
     if (document.body.classList.contains('touch') === touch) return;
     document.body.classList.toggle('touch', touch);
-    Fit();
+    fit();
   }
-  UseTouchLayout(kCoarse);
-  Fit();
+  useTouchLayout(kCoarse);
+  fit();
   // The rules shown with the game on a desktop; on a phone folded away until asked for.
   rules.open = !kCoarse;
 
@@ -147,7 +147,7 @@ var PellarunePage = (function () {
   const channel = new MessageChannel();
   const afterMessage = [];
   channel.port1.onmessage = function () { afterMessage.shift()(); };
-  function OnNextTask(callback) {
+  function onNextTask(callback) {
     afterMessage.push(callback);
     channel.port2.postMessage(0);
   }
@@ -176,25 +176,25 @@ var PellarunePage = (function () {
         const left = deadlineMs - performance.now();
         if (left <= 0) resolve();
         else if (left > kTimerClampMs + 1) setTimeout(check, left - 1);
-        else OnNextTask(check);
+        else onNextTask(check);
       }
       check();
     });
   }
 
-  function yieldToBrowser() { return new Promise(OnNextTask); }
+  function yieldToBrowser() { return new Promise(onNextTask); }
 
   // ---- Keys --------------------------------------------------------------------------------
-  function Modifiers(event) {
+  function modifiersOf(event) {
     return (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) | (event.altKey ? kAlt : 0) |
-           (event.metaKey ? kMeta : 0) | (Held(event, 'AltGraph') ? kAltGraph : 0) | (Held(event, 'NumLock') ? kNumLock : 0);
+           (event.metaKey ? kMeta : 0) | (isHeld(event, 'AltGraph') ? kAltGraph : 0) | (isHeld(event, 'NumLock') ? kNumLock : 0);
   }
-  function Held(event, modifier) {
+  function isHeld(event, modifier) {
     return event.getModifierState ? event.getModifierState(modifier) : false;
   }
 
   // Alt+Enter puts the canvas alone in full screen; the button the whole page, with its buttons.
-  function ToggleFullscreen(element) {
+  function toggleFullscreen(element) {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(function () {});
     } else if (element.requestFullscreen) {
@@ -204,7 +204,7 @@ var PellarunePage = (function () {
 
   const kKeyTextBytes = 64;
   // The key for the program; its verdict says whether the game or the browser has it.
-  function KeyDown(code, key, modifiers, repeat) {
+  function keyDown(code, key, modifiers, repeat) {
     stringToUTF8(code || '', Module._pellarune_key_code(), kKeyTextBytes);
     stringToUTF8(key || '', Module._pellarune_key_text(), kKeyTextBytes);
     const verdict = Module._pellarune_key_down(modifiers, repeat ? kKeyRepeat : 0);
@@ -217,28 +217,28 @@ var PellarunePage = (function () {
   window.addEventListener('keydown', function (event) {
     speaker.start();
     if (state.ended || event.isComposing) return;
-    UseTouchLayout(false);
+    useTouchLayout(false);
     state.keysDown++;
     if (probe) probe.keyDown(event.timeStamp);
     if (earlyKeys) {
-      earlyKeys.push([event.code, event.key, Modifiers(event), event.repeat]);
+      earlyKeys.push([event.code, event.key, modifiersOf(event), event.repeat]);
       return;
     }
-    const verdict = KeyDown(event.code, event.key, Modifiers(event), event.repeat);
+    const verdict = keyDown(event.code, event.key, modifiersOf(event), event.repeat);
     if (verdict === kVerdictGame || verdict === kVerdictFullscreen) event.preventDefault();
-    if (verdict === kVerdictFullscreen) ToggleFullscreen(canvas);
+    if (verdict === kVerdictFullscreen) toggleFullscreen(canvas);
   });
-  function RuntimeReady() {
+  function runtimeReady() {
     const keys = earlyKeys;
     earlyKeys = null;
-    for (const key of keys) KeyDown(key[0], key[1], key[2], key[3]);
+    for (const key of keys) keyDown(key[0], key[1], key[2], key[3]);
   }
 
   // ---- Presses: mouse, touch and pen on the canvas ----------------------------------------
   const kMouseMain = 0, kMouseSecondary = 2;
   const kPrimaryPress = 0, kSecondaryPress = 1;
   // The pixel of the frame under a point of the page; none on the bars a full screen canvas has.
-  function FramePixel(clientX, clientY) {
+  function framePixel(clientX, clientY) {
     const box = canvas.getBoundingClientRect();
     const scale = Math.min(box.width / kFrameWidth, box.height / kFrameHeight);
     const x = Math.floor((clientX - box.left - (box.width - kFrameWidth * scale) / 2) / scale);
@@ -251,8 +251,8 @@ var PellarunePage = (function () {
     // A second finger is not the primary pointer: it is ignored while the first is down.
     if (!event.isPrimary || state.ended) return;
     if (event.pointerType === 'mouse' && event.button !== kMouseMain && event.button !== kMouseSecondary) return;
-    if (event.pointerType !== 'mouse') UseTouchLayout(true);
-    const pixel = FramePixel(event.clientX, event.clientY);
+    if (event.pointerType !== 'mouse') useTouchLayout(true);
+    const pixel = framePixel(event.clientX, event.clientY);
     // Before the program runs there is nothing on the canvas to press.
     if (!pixel || earlyKeys) return;
     state.presses++;
@@ -268,21 +268,21 @@ var PellarunePage = (function () {
     if (state.ended) return;
     state.keysDown++;
     if (earlyKeys) earlyKeys.push(['Escape', 'Escape', 0, false]);
-    else KeyDown('Escape', 'Escape', 0, false);
+    else keyDown('Escape', 'Escape', 0, false);
   });
   document.getElementById('full-screen').addEventListener('click', function () {
-    ToggleFullscreen(document.documentElement);
+    toggleFullscreen(document.documentElement);
   });
 
   // ---- The speaker: Web Audio, started by the first key or press -----------------------------
   // Its module and synthesiser are fetched with the page, so that a connection lost later does
   // not leave the game silent.
   const soundFiles = muted ? null : Promise.all([
-    Fetched('synth.wasm').then(function (response) { return response.arrayBuffer(); }),
-    Fetched('speaker.js').then(function (response) { return response.text(); }),
+    fetched('synth.wasm').then(function (response) { return response.arrayBuffer(); }),
+    fetched('speaker.js').then(function (response) { return response.text(); }),
   ]);
   if (soundFiles) soundFiles.catch(function () {});  // reported when the sound is wanted
-  function Fetched(file) {
+  function fetched(file) {
     return fetch(file).then(function (response) {
       if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
       return response;
@@ -338,7 +338,7 @@ var PellarunePage = (function () {
         this.node.port.onmessage = (event) => { if (this.recording) this.recording.push(event.data); };
         this.node.connect(graph.destination);
       } else {
-        await LoadScript(module);
+        await loadScript(module);
         this.synth = new PellaruneSynth(await WebAssembly.compile(bytes), graph.sampleRate);
         const processor = graph.createScriptProcessor(kFallbackBufferSamples, 0, 1);
         // Its buffers follow one another without a gap: the synthesiser's count is their clock.
@@ -399,7 +399,7 @@ var PellarunePage = (function () {
     },
   };
 
-  function LoadScript(source) {
+  function loadScript(source) {
     return new Promise(function (resolve, reject) {
       const script = document.createElement('script');
       script.src = source;
@@ -512,9 +512,9 @@ var PellarunePage = (function () {
   // The program is started once it has loaded and said which of the address's options it takes.
   Module['noInitialRun'] = true;
   Module['onRuntimeInitialized'] = function () {
-    const args = ProgramArguments();
-    ShowLanguages(args);
-    RuntimeReady();
+    const args = programArguments();
+    showLanguages(args);
+    runtimeReady();
     callMain(args);
   };
 
