@@ -150,19 +150,36 @@ int32_t Assignment::Resolve(const int8_t* kind) {
   return Total();
 }
 
-int LowerBoundOfTips(const GameState& game) {
-  const BoardGraph& graph = GraphOf(game.Size);
-  std::array<int8_t, kMostCells> kind{};
-  int gaps = 0;
-  for (int cell = 0; cell < graph.cells; ++cell) {
-    const GraphCell& here = graph.cell[cell];
-    const int stone = StoneKindOn(game, here.column, here.row, here.orientation);
-    kind[cell] = static_cast<int8_t>(stone == kNotAStone ? kNoKind : stone);
-    gaps += kind[cell] == kNoKind;
+void Assignment::ValueStones(StoneValues& value) const {
+  constexpr int kSlotClasses = kSlotKinds + 1;  // the six slot kinds and the centre
+  std::array<std::array<int32_t, kMostCells>, kSlotClasses> cheapest{};
+  for (auto& slot : cheapest) slot.fill(INT32_MAX);
+  for (int target = 0; target < size_; ++target) {
+    const GraphCell& here = graph_->cell[target];
+    const int slot = here.region == Region::Centre ? kSlotKinds : SlotKind(RegionIndex(here.region), here.orientation);
+    const int32_t potential = this->potential(target);
+    auto& best = cheapest[slot];
+    for (int from = 0; from < size_; ++from) best[from] = std::min(best[from], distances_->steps[from][target] - potential);
   }
-  if (gaps != 1) return -1;
+  for (int cell = 0; cell < size_; ++cell) {
+    auto& values = value[cell];
+    values[0] = 0;  // the Gap
+    for (int stone = 0; stone < kStoneKinds; ++stone) {
+      int32_t least = cheapest[kSlotKinds][cell];
+      for (int slot = 0; slot < kSlotKinds; ++slot) {
+        if (fits_.slots[stone] & (1 << slot)) least = std::min(least, cheapest[slot][cell]);
+      }
+      values[stone + 1] = least;
+    }
+  }
+}
+
+int LowerBoundOfTips(const GameState& game) {
+  std::array<int8_t, kMostCells> kind{};
+  int gap = kNoCell;
+  if (!ReadKinds(game, kind.data(), gap)) return -1;
   auto assignment = std::make_unique<Assignment>();
-  assignment->SetUp(graph, DistancesOf(game.Size), FitsFor(game), kind.data());
+  assignment->SetUp(GraphOf(game.Size), DistancesOf(game.Size), FitsFor(game), kind.data());
   const int32_t total = assignment->Solve();
   return total >= Assignment::kNoFit ? -1 : total;
 }

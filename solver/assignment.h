@@ -19,6 +19,12 @@ struct DistanceTable {
 // The table of a board size, built once.
 const DistanceTable& DistancesOf(BoardSize size);
 
+// A stone's share of the lower bound on each cell, value[cell][kind + 1] (the Gap, kind -1, has
+// none), by the column values of an assignment: its cheapest way, less the values, to a cell it
+// fits. By duality the sum of the values of any position of the board, and a constant, is a lower
+// bound on its tips, and one tip changes it by at most one.
+using StoneValues = std::array<std::array<int32_t, kStoneKinds + 1>, kMostCells>;
+
 // A square assignment problem solved by the Hungarian method, in memory of its own: rows are
 // the stones and the Gap (by the cell they stand on), columns the cells.
 class Assignment {
@@ -36,6 +42,8 @@ class Assignment {
   // changed are costed and assigned again, from the last solution.
   int32_t Resolve(const int8_t* kind);
   int32_t potential(int column) const { return columnValue_[static_cast<size_t>(column + 1)]; }
+  // The stones' values by the column values of the last solution.
+  void ValueStones(StoneValues& value) const;
 
   // Does a stone of `kind` fit `cell` (any stone fits the centre)?
   static bool StoneFits(const BoardGraph& graph, const Fits& fits, int kind, int cell);

@@ -75,6 +75,19 @@ int StoneKindOn(const GameState& game, int16_t column, int16_t row, Orientation 
   return StoneKind(up ? front : back, up ? back : front);
 }
 
+bool ReadKinds(const GameState& game, int8_t* kind, int& gap) {
+  const BoardGraph& graph = GraphOf(game.Size);
+  gap = kNoCell;
+  for (int cell = 0; cell < graph.cells; ++cell) {
+    const GraphCell& here = graph.cell[cell];
+    const int stone = StoneKindOn(game, here.column, here.row, here.orientation);
+    if (stone == kNotAStone || (stone == kNoKind && gap != kNoCell)) return false;
+    if (stone == kNoKind) gap = cell;
+    kind[cell] = static_cast<int8_t>(stone);
+  }
+  return gap != kNoCell;
+}
+
 bool CanBeWon(const GameState& game, Shortage* shortage) {
   SlotCounts demand;
   StoneCounts supply;

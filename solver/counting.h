@@ -36,6 +36,11 @@ constexpr int SlotKind(int region, Orientation orientation) { return region * 2 
 // Gap, kNotAStone when a grid holds some other code there.
 int StoneKindOn(const GameState& game, int16_t column, int16_t row, Orientation orientation);
 
+// The stone kind on every cell of the board graph of `game` (solver/board_graph), kNoKind on the
+// Gap, and the Gap's cell number. False when a grid holds a code that is neither, or the board
+// has not one Gap.
+bool ReadKinds(const GameState& game, int8_t* kind, int& gap);
+
 using SlotCounts = std::array<int, kSlotKinds>;
 using StoneCounts = std::array<int, kStoneKinds>;
 

@@ -15,7 +15,6 @@ constexpr int kFreshEvery = 16;
 constexpr int kBoundWeight = 2;    // rank per step of the lower bound
 constexpr int kGapWeight = 4;      // rank per step of the Gap to a tip that lowers the bound
 constexpr int kDeepestMisfit = 16;  // rank of a stone that does not fit the deepest cell
-constexpr int kSlotClasses = kSlotKinds + 1;  // the six slot kinds and the centre
 constexpr uint64_t kZobristSeed = 0x9E3779B97F4A7C15u;
 
 // Beam width per board size (Mini, Maxi): as wide as a board's time allows.
@@ -80,28 +79,7 @@ void BeamSearch::Revalue(const int8_t* kind, bool fresh) {
     total = assignment_.Resolve(kind);
   }
   lastBound_ = total;
-  std::array<std::array<int32_t, kMostCells>, kSlotClasses> cheapest{};
-  for (auto& slot : cheapest) slot.fill(INT32_MAX);
-  for (int target = 0; target < cells_; ++target) {
-    const GraphCell& here = graph_->cell[target];
-    const int slot = here.region == Region::Centre ? kSlotKinds : SlotKind(RegionIndex(here.region), here.orientation);
-    const int32_t value = assignment_.potential(target);
-    auto& best = cheapest[slot];
-    for (int from = 0; from < cells_; ++from) {
-      best[from] = std::min(best[from], distances_->steps[from][target] - value);
-    }
-  }
-  for (int cell = 0; cell < cells_; ++cell) {
-    auto& values = value_[cell];
-    values[0] = 0;  // the Gap
-    for (int stone = 0; stone < kStoneKinds; ++stone) {
-      int32_t least = cheapest[kSlotKinds][cell];
-      for (int slot = 0; slot < kSlotKinds; ++slot) {
-        if (fits_.slots[stone] & (1 << slot)) least = std::min(least, cheapest[slot][cell]);
-      }
-      values[stone + 1] = least;
-    }
-  }
+  assignment_.ValueStones(value_);
 }
 
 void BeamSearch::Score(int member) {

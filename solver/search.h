@@ -149,7 +149,7 @@ class BeamSearch {
   std::array<std::array<bool, kMostCells>, kStoneKinds + 1> right_{};
   // value_[cell][kind + 1]: a stone's share of the lower bound on `cell`, by the assignment's
   // cell values; the Gap (kind -1) has none.
-  std::array<std::array<int32_t, kStoneKinds + 1>, kMostCells> value_{};
+  StoneValues value_{};
   Assignment assignment_;
 
   // The positions of this level and the next, in turn: level & 1 picks this level's.
