@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kMostKeys = static_cast<int>(kMostSolutionKeys);
-constexpr int kMostTips = kMostKeys / TipKeys::kMost;
+constexpr int kMostTips = kMostSolutionTips;
 constexpr int kMostGroup = 16;
 // Tries of a corridor after walking the Gap about: near the end of a game a corridor's stones
 // can take many walks to come free (one Maxi position in a hundred needs more than twenty).
@@ -499,6 +499,10 @@ std::span<const uint8_t> Solver::keys() const {
 }
 
 int Solver::tips() const { return work_->wonAfter < 0 ? 0 : work_->wonAfter; }
+
+std::span<const int16_t> Solver::way() const {
+  return {work_->tipped.data(), static_cast<size_t>(tips())};
+}
 
 const Shortage& Solver::shortage() const { return work_->shortage; }
 

@@ -15,10 +15,13 @@
 #include <span>
 
 #include "rules/board.h"
+#include "rules/cursor.h"
 #include "solver/counting.h"
 
 // The most key bytes a solution can have.
 constexpr size_t kMostSolutionKeys = 200000;
+// The most tips: each takes at most TipKeys::kMost key bytes.
+constexpr int kMostSolutionTips = static_cast<int>(kMostSolutionKeys) / TipKeys::kMost;
 
 enum class Verdict : uint8_t {
   Won,          // keys() win the position: the last tip completes the regions
@@ -45,6 +48,9 @@ class Solver {
   std::span<const uint8_t> keys() const;
   // How many stones the keys tip.
   int tips() const;
+  // The cells whose stones they tip into the Gap in turn, tips() of them, numbered as the board's
+  // graph numbers them (solver/board_graph).
+  std::span<const int16_t> way() const;
   const Shortage& shortage() const;
   // Whether the keys come from the search for short solutions alone; false when the
   // strip-by-strip method found or finished them.
