@@ -4,6 +4,9 @@
 #include <random>
 
 #include "game/play_loop.h"
+#include "game/tip.h"
+#include "rules/geometry.h"
+#include "solver/hint.h"
 #include "solver/solver.h"
 #include "tests/game/counting_allocator.h"
 #include "tests/game/game_setup.h"
@@ -42,6 +45,30 @@ TEST_F(GameAllocationTest, SolvingAllocatesNothing) {
       const Verdict verdict = solver.SolveStart(game);
       counting_allocator::counting = false;
       EXPECT_EQ(verdict, Verdict::Won);
+      EXPECT_EQ(counting_allocator::allocations, 0u) << int(size.Code()) << " " << doubleSided;
+    }
+  }
+}
+
+// So does the hint's guide: a new way, and the hints along it.
+TEST_F(GameAllocationTest, HintsAllocateNothing) {
+  constexpr int kHintsFollowed = 20;
+  HintGuide guide;
+  for (BoardSize size : {BoardSize::Mini, BoardSize::Maxi}) {
+    for (bool doubleSided : {false, true}) {
+      setup::StartGame(game, size, doubleSided);
+      CellPosition gap = CellAt(size, game.CursorColumn, game.CursorRow);
+      counting_allocator::allocations = 0;
+      counting_allocator::counting = true;
+      Hint hint = guide.Next(game, gap);
+      for (int tip = 0; tip < kHintsFollowed && hint.verdict == HintVerdict::Tip; ++tip) {
+        game.CursorOrientation = OrientationOf(hint.stone.column, hint.stone.row);
+        TipStone(game, gap, hint.stone);
+        hint = guide.Next(game, gap);
+      }
+      counting_allocator::counting = false;
+      EXPECT_EQ(hint.verdict, HintVerdict::Tip);
+      EXPECT_FALSE(guide.madeNewWay());
       EXPECT_EQ(counting_allocator::allocations, 0u) << int(size.Code()) << " " << doubleSided;
     }
   }
