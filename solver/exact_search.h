@@ -46,7 +46,7 @@ class ExactSearch {
   int64_t visits() const { return visits_; }
 
  private:
-  static constexpr int kTableBits = 18;
+  static constexpr int kTableBits = 16;
   static constexpr uint64_t kTableMask = (uint64_t{1} << kTableBits) - 1;
   struct Seen {
     uint64_t hash;

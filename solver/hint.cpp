@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "rules/geometry.h"
 #include "rules/win.h"
@@ -29,7 +30,10 @@ constexpr int kRetryFall = 4;
 }  // namespace
 
 struct HintGuide::Work {
-  Solver solver;
+  explicit Work(Solver* given) : own(given ? nullptr : std::make_unique<Solver>()), solver(given ? *given : *own) {}
+
+  std::unique_ptr<Solver> own;
+  Solver& solver;
   ExactSearch exact;
 
   // The way: the game and position it starts from, and its tips.
@@ -120,7 +124,8 @@ struct HintGuide::Work {
   }
 };
 
-HintGuide::HintGuide() : work_(std::make_unique<Work>()) {}
+HintGuide::HintGuide() : work_(std::make_unique<Work>(nullptr)) {}
+HintGuide::HintGuide(Solver& solver) : work_(std::make_unique<Work>(&solver)) {}
 HintGuide::~HintGuide() = default;
 
 Hint HintGuide::Next(const GameState& game, const CellPosition& gap) {

@@ -9,13 +9,16 @@
 // player has followed it near the win, the exact search shortens what is left of it.
 //
 // Like the solver it works on copies of the positions and calls nothing of the platform. All its
-// memory is taken when it is made; hints allocate nothing.
+// memory is taken when it is made (about 1.2 MB, and a Solver's 2.9 MB unless it is given one);
+// hints allocate nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "rules/board.h"
+
+class Solver;
 
 enum class HintVerdict : uint8_t {
   Tip,          // tip the stone on `Hint::stone` into the Gap
@@ -32,7 +35,11 @@ struct Hint {
 
 class HintGuide {
  public:
+  // A guide with a solver of its own.
   HintGuide();
+  // A guide that makes its ways with `solver`, which stays the caller's (the demo's, say) and
+  // may solve other boards between two hints: a way is copied out as soon as it is made.
+  explicit HintGuide(Solver& solver);
   ~HintGuide();
   HintGuide(const HintGuide&) = delete;
   HintGuide& operator=(const HintGuide&) = delete;

@@ -13,6 +13,7 @@
 #include "rules/geometry.h"
 #include "rules/win.h"
 #include "solver/board_graph.h"
+#include "solver/solver.h"
 #include "tests/game/game_setup.h"
 #include "tests/solver/positions.h"
 #include "tests/support/headless_fixture.h"
@@ -147,20 +148,28 @@ TEST_P(HintFromTheMiddleTest, FollowedHintsNeverLoopAndWin) {
 
 INSTANTIATE_TEST_SUITE_P(AllGames, HintFromTheMiddleTest, ::testing::ValuesIn(kGameKinds));
 
-// Going back along the way (an undo) keeps it; the hint there is the tip that was undone.
+// Going back along the way (an undo) keeps it, the hint there is the tip that was undone; so does
+// the guide's solver solving another board in between.
 TEST(HintTest, AStepBackAlongTheWayKeepsIt) {
   std::mt19937 random(7);
   GameState game = WonBoard(BoardSize::Mini, false, random);
   const Position start = TipAtRandom(BoardSize::Mini, PositionOf(game), 200, random);
-  const auto guide = std::make_unique<HintGuide>();
-  const Hint first = HintFor(*guide, game, start);
+  Solver solver;
+  HintGuide guide(solver);
+  const Hint first = HintFor(guide, game, start);
   ASSERT_EQ(first.verdict, HintVerdict::Tip);
   Position position = Tipped(start, TipOf(first, BoardSize::Mini, start));
-  ASSERT_EQ(HintFor(*guide, game, position).verdict, HintVerdict::Tip);
-  const Hint again = HintFor(*guide, game, start);
-  EXPECT_FALSE(guide->madeNewWay());
+  ASSERT_EQ(HintFor(guide, game, position).verdict, HintVerdict::Tip);
+  GameState other = WonBoard(BoardSize::Maxi, true, random);
+  Lay(TipAtRandom(BoardSize::Maxi, PositionOf(other), 100, random), other);
+  ASSERT_EQ(solver.Solve(other, GapCell(BoardSize::Maxi, PositionOf(other)), GapCell(BoardSize::Maxi, PositionOf(other))), Verdict::Won);
+  const Hint again = HintFor(guide, game, start);
+  EXPECT_FALSE(guide.madeNewWay());
   EXPECT_EQ(again.stone, first.stone);
   EXPECT_EQ(again.tipsToWin, first.tipsToWin);
+  const int tips = FollowHints(guide, game, position, HintFor(guide, game, position), "after a step back");
+  EXPECT_GT(tips, 0);
+  EXPECT_LE(tips, first.tipsToWin - 1);
 }
 
 TEST(HintTest, PositionsWithoutATip) {
