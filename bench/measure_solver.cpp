@@ -7,18 +7,24 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "bench/measure_common.h"
 #include "game/game_start.h"
+#include "game/tip.h"
+#include "rules/geometry.h"
+#include "rules/win.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/keeping.h"
 #include "shell/menu.h"
 #include "solver/assignment.h"
+#include "solver/board_graph.h"
 #include "solver/counting.h"
+#include "solver/hint.h"
 #include "solver/solver.h"
 
 namespace {
@@ -185,6 +191,145 @@ void MeasureRedeals(const std::string& command) {
   }
 }
 
+CellPosition CellOf(BoardSize size, int cell) {
+  const GraphCell& here = GraphOf(size).cell[cell];
+  return CellAt(size, here.column, here.row);
+}
+
+// The stone on `cell`, next to the Gap on `gap`, tips into it as in play, on a headless machine
+// of its own; `gap` is then that cell.
+void Tip(GameState& game, int& gap, int cell) {
+  static HeadlessBackend machine;
+  InstalledPlatform installed(machine);
+  static const bool opened = [] {
+    int16_t driver = kDisplayVga, mode = kModeVgaHigh;
+    OpenGraphics(driver, mode);
+    return true;
+  }();
+  (void)opened;
+  CellPosition hole = CellOf(game.Size, gap);
+  const CellPosition stone = CellOf(game.Size, cell);
+  game.CursorOrientation = OrientationOf(stone.column, stone.row);
+  TipStone(game, hole, stone);
+  gap = cell;
+}
+
+// `count` random tips, never straight back.
+void TipAtRandom(GameState& game, int& gap, int count, std::mt19937& random) {
+  int previous = kNoCell;
+  for (int tip = 0; tip < count; ++tip) {
+    int choices[3], found = 0;
+    for (int next : GraphOf(game.Size).cell[gap].next) {
+      if (next != kNoCell && next != previous) choices[found++] = next;
+    }
+    previous = gap;
+    Tip(game, gap, choices[random() % static_cast<unsigned>(found)]);
+  }
+}
+
+// The first `count` tips of the solver's way.
+void TipTheSolversWay(GameState& game, int& gap, const Solver& solver, int count) {
+  for (int16_t cell : solver.way().first(static_cast<size_t>(count))) Tip(game, gap, cell);
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The hints from a position to the win: whether they won it, each keeping its way and each way
+// shorter than the last; the time of each after the first into `later`.
+bool FollowHints(HintGuide& guide, GameState& game, int gap, Hint hint, std::vector<double>& later) {
+  while (hint.verdict == HintVerdict::Tip) {
+    Tip(game, gap, GraphOf(game.Size).index[hint.stone.column][hint.stone.row]);
+    const auto begin = std::chrono::steady_clock::now();
+    const Hint next = guide.Next(game, CellOf(game.Size, gap));
+    later.push_back(MillisecondsSince(begin));
+    if (guide.madeNewWay() || (next.verdict == HintVerdict::Tip && next.tipsToWin >= hint.tipsToWin)) return false;
+    hint = next;
+  }
+  return hint.verdict == HintVerdict::Won && IsWon(game);
+}
+
+std::string MeanMedianLargest(const std::vector<double>& values, int decimals) {
+  return Fixed(Mean(values), decimals) + " / " + Fixed(Quantile(values, 0.5), decimals) + " / " + Fixed(Largest(values), decimals);
+}
+
+// The hint of each game: its first hint early in a game and in mid-game, the hints after it to
+// the win, and the ways of positions a few tips from won.
+void MeasureHints(const std::string& command) {
+  constexpr uint64_t kPositions = 30;  // of each game, early and mid-game
+  constexpr int kEarlyTips = 150;      // random tips after the deal
+  constexpr int kDetourTips = 20;      // random tips halfway along the solver's way
+  constexpr uint64_t kWonBoards = 10;
+  constexpr int kPositionsPerWonBoard = 10;
+  constexpr int kMostTipsFromWon = 30;
+  static Solver solver;
+  static HintGuide guide;
+  static GameState game;
+  for (const Game& kind : kGames) {
+    const std::string name = kind.name;
+    const std::string target = kind.size == BoardSize::Maxi ? "median < 500 ms" : "median < 150 ms";
+    std::vector<double> early, middle, later, overTips, solverAlone;
+    int followed = 0, won = 0, longer = 0;
+    for (uint64_t seed = kFirstSeed; seed < kFirstSeed + kPositions; ++seed) {
+      std::mt19937 random(static_cast<uint32_t>(seed));
+      for (bool midGame : {false, true}) {
+        Deal(game, kind, seed);
+        int gap = GraphOf(kind.size).index[game.CursorColumn][game.CursorRow];
+        if (midGame) {
+          if (solver.SolveStart(game) != Verdict::Won) break;  // a double-sided deal dealt again
+          TipTheSolversWay(game, gap, solver, solver.tips() / 2);
+        }
+        TipAtRandom(game, gap, midGame ? kDetourTips : kEarlyTips, random);
+        guide.Forget();
+        const auto begin = std::chrono::steady_clock::now();
+        const Hint hint = guide.Next(game, CellOf(kind.size, gap));
+        (midGame ? middle : early).push_back(MillisecondsSince(begin));
+        if (!midGame) {
+          const auto solved = std::chrono::steady_clock::now();
+          solver.Solve(game, CellOf(kind.size, gap), CellOf(kind.size, gap));
+          solverAlone.push_back(MillisecondsSince(solved));
+          continue;
+        }
+        ++followed;
+        won += FollowHints(guide, game, gap, hint, later);
+      }
+    }
+    for (uint64_t seed = kFirstSeed; seed < kFirstSeed + kWonBoards; ++seed) {
+      Deal(game, kind, seed);
+      if (solver.SolveStart(game) != Verdict::Won) continue;
+      int wonGap = GraphOf(kind.size).index[game.CursorColumn][game.CursorRow];
+      TipTheSolversWay(game, wonGap, solver, solver.tips());
+      const GameState wonGame = game;
+      std::mt19937 random(static_cast<uint32_t>(seed));
+      for (int position = 0; position < kPositionsPerWonBoard; ++position) {
+        const int tipsBack = 1 + static_cast<int>(random() % kMostTipsFromWon);
+        game = wonGame;
+        int gap = wonGap;
+        TipAtRandom(game, gap, tipsBack, random);
+        guide.Forget();
+        const Hint hint = guide.Next(game, CellOf(kind.size, gap));
+        const int tips = hint.verdict == HintVerdict::Tip ? hint.tipsToWin : 0;
+        overTips.push_back(static_cast<double>(tips) / tipsBack);
+        longer += tips > tipsBack;
+      }
+    }
+    PrintRow({"hint: the first hint of a " + name + " position early in a game (a dealt board, " +
+                  std::to_string(kEarlyTips) + " random tips), mean / median / largest of " + std::to_string(kPositions),
+              MeanMedianLargest(early, 1) + " ms (the solver alone " + MeanMedianLargest(solverAlone, 1) + " ms)", target, command});
+    PrintRow({"hint: the first hint of a " + name + " position in mid-game (halfway along the solver's way from the deal, " +
+                  std::to_string(kDetourTips) + " random tips), mean / median / largest of " + std::to_string(middle.size()),
+              MeanMedianLargest(middle, 1) + " ms", target, command});
+    PrintRow({"hint: the hints after it to the win, " + name + ", mean / largest", Fixed(Mean(later), 3) + " / " + Fixed(Largest(later), 1) + " ms",
+              "at once", command});
+    PrintRow({"hint: those mid-game " + name + " positions won by following the hints, each way shorter than the last",
+              std::to_string(won) + " of " + std::to_string(followed), "all", command});
+    PrintRow({"hint: tips of the way from a " + name + " position 1-30 random tips from won, over the tips back, mean / largest (ways longer than the tips back)",
+              MeanAndLargest(overTips, 2) + " (" + std::to_string(longer) + " of " + std::to_string(overTips.size()) + ")",
+              "largest <= 1", command});
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,5 +338,6 @@ int main(int argc, char** argv) {
     figures.push_back({kind.figure, [&kind](const std::string& command) { MeasureGame(kind, command); }});
   }
   figures.push_back({"redeal", MeasureRedeals});
+  figures.push_back({"hint", MeasureHints});
   return RunFigures(argc, argv, figures);
 }
