@@ -196,17 +196,19 @@ CellPosition CellOf(BoardSize size, int cell) {
   return CellAt(size, here.column, here.row);
 }
 
-// The stone on `cell`, next to the Gap on `gap`, tips into it as in play, on a headless machine
-// of its own; `gap` is then that cell.
-void Tip(GameState& game, int& gap, int cell) {
-  static HeadlessBackend machine;
-  InstalledPlatform installed(machine);
-  static const bool opened = [] {
+// A headless machine to tip stones on as in play, installed for as long as this lives.
+struct TippingMachine {
+  HeadlessBackend machine;
+  InstalledMachine installed{machine};
+  TippingMachine() {
     int16_t driver = kDisplayVga, mode = kModeVgaHigh;
     OpenGraphics(driver, mode);
-    return true;
-  }();
-  (void)opened;
+  }
+};
+
+// The stone on `cell`, next to the Gap on `gap`, tips into it as in play (on a TippingMachine);
+// `gap` is then that cell.
+void Tip(GameState& game, int& gap, int cell) {
   CellPosition hole = CellOf(game.Size, gap);
   const CellPosition stone = CellOf(game.Size, cell);
   game.CursorOrientation = OrientationOf(stone.column, stone.row);
@@ -276,6 +278,7 @@ void MeasureHints(const std::string& command) {
       for (bool midGame : {false, true}) {
         Deal(game, kind, seed);
         int gap = GraphOf(kind.size).index[game.CursorColumn][game.CursorRow];
+        const TippingMachine tipping;
         if (midGame) {
           if (solver.SolveStart(game) != Verdict::Won) break;  // a double-sided deal dealt again
           TipTheSolversWay(game, gap, solver, solver.tips() / 2);
@@ -299,6 +302,7 @@ void MeasureHints(const std::string& command) {
       Deal(game, kind, seed);
       if (solver.SolveStart(game) != Verdict::Won) continue;
       int wonGap = GraphOf(kind.size).index[game.CursorColumn][game.CursorRow];
+      const TippingMachine tipping;
       TipTheSolversWay(game, wonGap, solver, solver.tips());
       const GameState wonGame = game;
       std::mt19937 random(static_cast<uint32_t>(seed));

@@ -110,7 +110,7 @@ TEST_P(HintFromTheMiddleTest, FollowedHintsNeverLoopAndWin) {
     const std::string what = Name(kind) + ", seed " + std::to_string(seed);
     HeadlessBackend dealer;
     dealer.seed = seed;
-    InstalledPlatform installedDealer(dealer);
+    InstalledMachine installedDealer(dealer);
     setup::StartGame(game, kind.size, kind.doubleSided);
     std::mt19937 random(static_cast<uint32_t>(seed));
     Position position = TipAtRandom(kind.size, PositionOf(game), kRandomTips, random);
