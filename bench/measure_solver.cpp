@@ -271,7 +271,7 @@ void MeasureHints(const std::string& command) {
   for (const Game& kind : kGames) {
     const std::string name = kind.name;
     const std::string target = kind.size == BoardSize::Maxi ? "median < 500 ms" : "median < 150 ms";
-    std::vector<double> early, middle, later, overTips, solverAlone;
+    std::vector<double> early, middle, later, overTips, solverAlone, solverOverTips;
     int followed = 0, won = 0, longer = 0;
     for (uint64_t seed = kFirstSeed; seed < kFirstSeed + kPositions; ++seed) {
       std::mt19937 random(static_cast<uint32_t>(seed));
@@ -316,6 +316,8 @@ void MeasureHints(const std::string& command) {
         const int tips = hint.verdict == HintVerdict::Tip ? hint.tipsToWin : 0;
         overTips.push_back(static_cast<double>(tips) / tipsBack);
         longer += tips > tipsBack;
+        solver.Solve(game, CellOf(kind.size, gap), CellOf(kind.size, gap));
+        solverOverTips.push_back(static_cast<double>(solver.tips()) / tipsBack);
       }
     }
     PrintRow({"hint: the first hint of a " + name + " position early in a game (a dealt board, " +
@@ -329,7 +331,8 @@ void MeasureHints(const std::string& command) {
     PrintRow({"hint: those mid-game " + name + " positions won by following the hints, each way shorter than the last",
               std::to_string(won) + " of " + std::to_string(followed), "all", command});
     PrintRow({"hint: tips of the way from a " + name + " position 1-30 random tips from won, over the tips back, mean / largest (ways longer than the tips back)",
-              MeanAndLargest(overTips, 2) + " (" + std::to_string(longer) + " of " + std::to_string(overTips.size()) + ")",
+              MeanAndLargest(overTips, 2) + " (" + std::to_string(longer) + " of " + std::to_string(overTips.size()) +
+                  "; the solver alone " + MeanAndLargest(solverOverTips, 2) + ")",
               "largest <= 1", command});
   }
 }

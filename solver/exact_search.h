@@ -42,8 +42,6 @@ class ExactSearch {
   bool Search(int mostTips, int64_t mostVisits, int16_t* tips, int& count);
   // Whether the last search spent its visits (and so may have missed a way).
   bool spent() const { return visits_ > mostVisits_; }
-  // The positions the last run visited.
-  int64_t visits() const { return visits_; }
 
  private:
   static constexpr int kTableBits = 16;
