@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "rules/geometry.h"
 #include "rules/win.h"
@@ -32,7 +33,22 @@ std::string Name(const GameKind& kind) {
   return std::string(kind.size == BoardSize::Mini ? "Mini" : "Maxi") + (kind.doubleSided ? " double-sided" : "");
 }
 
-void PrintTo(const GameKind& kind, std::ostream* out) { *out << Name(kind); }
+// One kind of game dealt with one seed, a test of its own so that the deals run side by side.
+struct Deal {
+  GameKind kind;
+  uint64_t seed;
+};
+
+void PrintTo(const Deal& deal, std::ostream* out) { *out << Name(deal.kind) << ", seed " << deal.seed; }
+
+// Every kind of game dealt with each of some seeds.
+std::vector<Deal> Deals(std::initializer_list<uint64_t> seeds) {
+  std::vector<Deal> deals;
+  for (const GameKind& kind : kGameKinds) {
+    for (uint64_t seed : seeds) deals.push_back({kind, seed});
+  }
+  return deals;
+}
 
 CellPosition GapCell(BoardSize size, const Position& position) {
   const GraphCell& gap = GraphOf(size).cell[position.gap];
@@ -94,59 +110,57 @@ TEST(HintTest, AWayFromKTipsFromWonIsAtMostKTips) {
   }
 }
 
-class HintFromTheMiddleTest : public HeadlessTest, public ::testing::WithParamInterface<GameKind> {};
+class HintFromTheMiddleTest : public HeadlessTest, public ::testing::WithParamInterface<Deal> {};
 
 // Dealt boards, some random tips, then the hints: each kept, each way shorter than the last, to
 // the win (the exact search may shorten its end). Twice on the way the player tips elsewhere and
 // gets a new way, which wins too.
 TEST_P(HintFromTheMiddleTest, FollowedHintsNeverLoopAndWin) {
-  constexpr uint64_t kSeeds[] = {3, 11, 25};
   constexpr int kRandomTips = 150;
   constexpr int kTipsElsewhere = 2;
   constexpr int kHintsFollowed = 5;
-  const GameKind kind = GetParam();
+  const GameKind kind = GetParam().kind;
+  const uint64_t seed = GetParam().seed;
   const auto guide = std::make_unique<HintGuide>();
-  for (uint64_t seed : kSeeds) {
-    const std::string what = Name(kind) + ", seed " + std::to_string(seed);
-    HeadlessBackend dealer;
-    dealer.seed = seed;
-    InstalledMachine installedDealer(dealer);
-    setup::StartGame(game, kind.size, kind.doubleSided);
-    std::mt19937 random(static_cast<uint32_t>(seed));
-    Position position = TipAtRandom(kind.size, PositionOf(game), kRandomTips, random);
-    Hint hint = HintFor(*guide, game, position);
-    if (kind.doubleSided && hint.verdict == HintVerdict::CannotBeWon) continue;  // dealt again in play
-    ASSERT_EQ(hint.verdict, HintVerdict::Tip) << what;
-    EXPECT_TRUE(guide->madeNewWay()) << what;
-    for (int elsewhere = 0; elsewhere < kTipsElsewhere; ++elsewhere) {
-      // Some hints followed, then a tip that is neither the hint's nor back where the last came from.
-      int from = kNoCell;
-      for (int tip = 0; tip < kHintsFollowed; ++tip) {
-        ASSERT_EQ(hint.verdict, HintVerdict::Tip) << what;
-        from = position.gap;
-        position = Tipped(position, TipOf(hint, kind.size, position));
-        hint = HintFor(*guide, game, position);
-        EXPECT_FALSE(guide->madeNewWay()) << what;
-      }
+  const std::string what = Name(kind) + ", seed " + std::to_string(seed);
+  HeadlessBackend dealer;
+  dealer.seed = seed;
+  InstalledMachine installedDealer(dealer);
+  setup::StartGame(game, kind.size, kind.doubleSided);
+  std::mt19937 random(static_cast<uint32_t>(seed));
+  Position position = TipAtRandom(kind.size, PositionOf(game), kRandomTips, random);
+  Hint hint = HintFor(*guide, game, position);
+  if (kind.doubleSided && hint.verdict == HintVerdict::CannotBeWon) GTEST_SKIP() << "dealt again in play";
+  ASSERT_EQ(hint.verdict, HintVerdict::Tip) << what;
+  EXPECT_TRUE(guide->madeNewWay()) << what;
+  for (int elsewhere = 0; elsewhere < kTipsElsewhere; ++elsewhere) {
+    // Some hints followed, then a tip that is neither the hint's nor back where the last came from.
+    int from = kNoCell;
+    for (int tip = 0; tip < kHintsFollowed; ++tip) {
       ASSERT_EQ(hint.verdict, HintVerdict::Tip) << what;
-      const int hinted = TipOf(hint, kind.size, position);
-      const auto& next = GraphOf(kind.size).cell[position.gap].next;
-      const auto other = std::find_if(next.begin(), next.end(), [&](int stone) { return stone != kNoCell && stone != hinted && stone != from; });
-      if (other == next.end()) continue;  // the Gap on the board's edge: no tip elsewhere this time
-      position = Tipped(position, *other);
+      from = position.gap;
+      position = Tipped(position, TipOf(hint, kind.size, position));
       hint = HintFor(*guide, game, position);
-      ASSERT_EQ(hint.verdict, HintVerdict::Tip) << what;
-      EXPECT_TRUE(guide->madeNewWay()) << what << ": the way went on from another position";
+      EXPECT_FALSE(guide->madeNewWay()) << what;
     }
-    const int firstHintTips = hint.tipsToWin;
-    const int tips = FollowHints(*guide, game, position, hint, what);
-    EXPECT_GT(tips, 0) << what;
-    EXPECT_LE(tips, firstHintTips) << what;
-    EXPECT_TRUE(IsWon(game)) << what;
+    ASSERT_EQ(hint.verdict, HintVerdict::Tip) << what;
+    const int hinted = TipOf(hint, kind.size, position);
+    const auto& next = GraphOf(kind.size).cell[position.gap].next;
+    const auto other = std::find_if(next.begin(), next.end(), [&](int stone) { return stone != kNoCell && stone != hinted && stone != from; });
+    if (other == next.end()) continue;  // the Gap on the board's edge: no tip elsewhere this time
+    position = Tipped(position, *other);
+    hint = HintFor(*guide, game, position);
+    ASSERT_EQ(hint.verdict, HintVerdict::Tip) << what;
+    EXPECT_TRUE(guide->madeNewWay()) << what << ": the way went on from another position";
   }
+  const int firstHintTips = hint.tipsToWin;
+  const int tips = FollowHints(*guide, game, position, hint, what);
+  EXPECT_GT(tips, 0) << what;
+  EXPECT_LE(tips, firstHintTips) << what;
+  EXPECT_TRUE(IsWon(game)) << what;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllGames, HintFromTheMiddleTest, ::testing::ValuesIn(kGameKinds));
+INSTANTIATE_TEST_SUITE_P(AllGames, HintFromTheMiddleTest, ::testing::ValuesIn(Deals({3, 11, 25})));
 
 // Going back along the way (an undo) keeps it, the hint there is the tip that was undone; so does
 // the guide's solver solving another board in between.
