@@ -191,8 +191,14 @@ void MeasureRedeals(const std::string& command) {
   }
 }
 
+// A cell of the solver's graph of the board, and the number of a cell.
+const GraphCell& GraphCellOf(BoardSize size, int cell) { return GraphOf(size).cell[static_cast<size_t>(cell)]; }
+int CellNumber(BoardSize size, int16_t column, int16_t row) {
+  return GraphOf(size).index[static_cast<size_t>(column)][static_cast<size_t>(row)];
+}
+
 CellPosition CellOf(BoardSize size, int cell) {
-  const GraphCell& here = GraphOf(size).cell[cell];
+  const GraphCell& here = GraphCellOf(size, cell);
   return CellAt(size, here.column, here.row);
 }
 
@@ -221,7 +227,7 @@ void TipAtRandom(GameState& game, int& gap, int count, std::mt19937& random) {
   int previous = kNoCell;
   for (int tip = 0; tip < count; ++tip) {
     int choices[3], found = 0;
-    for (int next : GraphOf(game.Size).cell[gap].next) {
+    for (int next : GraphCellOf(game.Size, gap).next) {
       if (next != kNoCell && next != previous) choices[found++] = next;
     }
     previous = gap;
@@ -242,7 +248,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point begin) {
 // shorter than the last; the time of each after the first into `later`.
 bool FollowHints(HintGuide& guide, GameState& game, int gap, Hint hint, std::vector<double>& later) {
   while (hint.verdict == HintVerdict::Tip) {
-    Tip(game, gap, GraphOf(game.Size).index[hint.stone.column][hint.stone.row]);
+    Tip(game, gap, CellNumber(game.Size, hint.stone.column, hint.stone.row));
     const auto begin = std::chrono::steady_clock::now();
     const Hint next = guide.Next(game, CellOf(game.Size, gap));
     later.push_back(MillisecondsSince(begin));
@@ -277,7 +283,7 @@ void MeasureHints(const std::string& command) {
       std::mt19937 random(static_cast<uint32_t>(seed));
       for (bool midGame : {false, true}) {
         Deal(game, kind, seed);
-        int gap = GraphOf(kind.size).index[game.CursorColumn][game.CursorRow];
+        int gap = CellNumber(kind.size, game.CursorColumn, game.CursorRow);
         const TippingMachine tipping;
         if (midGame) {
           if (solver.SolveStart(game) != Verdict::Won) break;  // a double-sided deal dealt again
@@ -301,7 +307,7 @@ void MeasureHints(const std::string& command) {
     for (uint64_t seed = kFirstSeed; seed < kFirstSeed + kWonBoards; ++seed) {
       Deal(game, kind, seed);
       if (solver.SolveStart(game) != Verdict::Won) continue;
-      int wonGap = GraphOf(kind.size).index[game.CursorColumn][game.CursorRow];
+      int wonGap = CellNumber(kind.size, game.CursorColumn, game.CursorRow);
       const TippingMachine tipping;
       TipTheSolversWay(game, wonGap, solver, solver.tips());
       const GameState wonGame = game;
