@@ -159,7 +159,8 @@ void Assignment::ValueStones(StoneValues& value) const {
     const int slot = here.region == Region::Centre ? kSlotKinds : SlotKind(RegionIndex(here.region), here.orientation);
     const int32_t potential = this->potential(target);
     auto& best = cheapest[slot];
-    for (int from = 0; from < size_; ++from) best[from] = std::min(best[from], distances_->steps[from][target] - potential);
+    const auto& steps = distances_->steps[target];  // the steps are the same either way
+    for (int from = 0; from < size_; ++from) best[from] = std::min(best[from], steps[from] - potential);
   }
   for (int cell = 0; cell < size_; ++cell) {
     auto& values = value[cell];
