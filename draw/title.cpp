@@ -50,6 +50,8 @@ void DrawTitle() {
   }
 }
 
+ScreenBox TitleBox() { return {kTitleBar.left, kTitleBar.top, kTitleBar.right, kTitleBar.bottom}; }
+
 void WipeScreen() {
   // One beyond the last column and row: the line drawing clips what falls outside.
   FillRectangle(0, 0, kScreenWidth, kScreenHeight, palette::kBlack);

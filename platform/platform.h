@@ -198,6 +198,25 @@ void NumberDealsAfter(const DealtGame& game);
 // returns at once. Ending it shows the screen as it is at once. For replaying a kept game.
 void PlayUnseen(bool unseen);
 
+// ---- News for a host that shows more than the screens ----------------------------------------
+
+// A host with more around the screens (a web page: its controls, a line read aloud, a short
+// vibration) is told what the game does; the others let it pass. While play is unseen a game's
+// start is still told (where its board lies), its tips and its end are not.
+enum class GameNews : uint8_t { Started, Resumed, Tipped, Won, GivenUp };
+
+// A rectangle of the graphics screen, its edges included.
+struct ScreenBox {
+  int16_t left = 0;
+  int16_t top = 0;
+  int16_t right = 0;
+  int16_t bottom = 0;
+  bool operator==(const ScreenBox&) const = default;
+};
+
+// Tells the host `news`; with Started, where the board and the title lie on the game screen.
+void TellHost(GameNews news, const ScreenBox& board = {}, const ScreenBox& title = {});
+
 // ---- A record kept between runs ------------------------------------------------------------
 //
 // The machine keeps records of bytes for the program from one run to the next, each under a

@@ -174,6 +174,7 @@ class Keeper final : public GameKeeper {
     }
     kept_.reset();
     PlayUnseen(false);
+    TellHost(GameNews::Resumed);
   }
 
   void EndReplay() { replaying_ = false; }

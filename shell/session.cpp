@@ -23,11 +23,13 @@ std::optional<uint8_t> Session::NextKeyByte() {
 void Session::BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) {
   presses_.BeforeKey(game, gap, cursor);
   if (keeper_) keeper_->BeforeKey(game, gap, cursor);
+  news_.BeforeKey(game, gap, cursor);
   for (PlayObserver* watcher : watchers_) watcher->BeforeKey(game, gap, cursor);
 }
 
 void Session::AfterKey(const GameState& game, uint8_t key) {
   presses_.AfterKey(game, key);
   if (keeper_) keeper_->AfterKey(game, key);
+  news_.AfterKey(game, key);
   for (PlayObserver* watcher : watchers_) watcher->AfterKey(game, key);
 }

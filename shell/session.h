@@ -9,6 +9,7 @@
 #include "game/play_loop.h"
 #include "platform/platform.h"
 #include "rules/board.h"
+#include "shell/game_news.h"
 #include "shell/game_run.h"
 #include "shell/keeping.h"
 #include "shell/press_typing.h"
@@ -16,9 +17,10 @@
 
 // What a run has, made once by the program's entry (or a test) and handed to RunPellarune,
 // which hands each part what it needs: the game's state, the settings, the keeper of games
-// between runs, the demo's stand-in and the press translator. It is the run's typist (a kept
-// game's replay types first, then the stand-in) and follows the run's play loops for the keeper,
-// the press translator and whoever watches.
+// between runs, the demo's stand-in, the press translator and the teller of the news of play
+// for the host. It is the run's typist (a kept game's replay types first, then the stand-in) and
+// follows the run's play loops for the keeper, the press translator, the teller and whoever
+// watches.
 class Session final : public Typist, public PlayObserver {
  public:
   // With settings.demoKeysPerSecond the computer plays every game (where there is the memory
@@ -49,5 +51,6 @@ class Session final : public Typist, public PlayObserver {
   std::unique_ptr<GameKeeper> keeper_;
   std::unique_ptr<PlayerStandIn> standIn_;
   PressTyping presses_;
+  GameNewsTeller news_;  // tells the host of play
   std::vector<PlayObserver*> watchers_;
 };

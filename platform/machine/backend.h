@@ -37,6 +37,7 @@
 #include "platform/machine/kept_store.h"
 #include "platform/machine/key_queue.h"
 #include "platform/machine/screen.h"
+#include "platform/platform.h"
 
 // One line, or one pixel (a line of one point), as the program drew it.
 struct DrawCall {
@@ -91,6 +92,9 @@ class Backend {
   virtual uint64_t ClockMicros() { return NowMicros(); }
   // Where records are kept between runs; none by default (nothing is kept).
   virtual KeptStore* Store() { return nullptr; }
+  // What the game does, for a host that shows more than the screens (TellHost); ignored by
+  // default. Does not block.
+  virtual void Told(GameNews /*news*/, const ScreenBox& /*board*/, const ScreenBox& /*title*/) {}
   // Uniform integer from 0 to n - 1 (n at least 1) from the seeded generator; the headless
   // backend can script the values instead. Does not block.
   virtual uint16_t DrawRandom(uint16_t n);

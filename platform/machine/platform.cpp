@@ -294,6 +294,13 @@ void PlayUnseen(bool unseen) {
   if (ending) Machine().ModeChanged();  // shows the whole screen at once
 }
 
+// ---- News for the host ------------------------------------------------------------------
+
+void TellHost(GameNews news, const ScreenBox& board, const ScreenBox& title) {
+  if (g_installed.unseen && news != GameNews::Started) return;
+  Machine().Told(news, board, title);
+}
+
 // ---- Records kept between runs -------------------------------------------------------------
 
 bool ClaimKeptRecord(std::string_view name, std::string& why) {

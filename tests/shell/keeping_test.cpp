@@ -2,6 +2,7 @@
 // ends when its keys run out, as a closed window ends it, and hands its records on to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ struct RunEnd {
   Records records;
   std::string errors;  // standard error
   size_t randomBounds = 0;  // random draws made
+  std::vector<GameNews> news;
 };
 
 Frame FrameOf(const Screen& screen) {
@@ -83,6 +85,7 @@ RunEnd RunKeeping(const Bytes& typed, const StateFolder& setup = {}) {
   end.keysRead = machine.keysRead();
   end.randomBounds = machine.randomBounds().size();
   end.records = machine.keptStore.records;
+  end.news = machine.news;
   return end;
 }
 
@@ -217,6 +220,11 @@ TEST(KeptGame, ResumedItIsWonWithTheRestOfTheWinningKeys) {
     return menu.screen();
   }())) << "not back in the menu";
   EXPECT_EQ(won.records, Records{}) << "a won game is kept";
+  // The host hears of the start and the resumption, then only of the tips played after it.
+  std::vector<GameNews> news = {GameNews::Started, GameNews::Resumed};
+  news.insert(news.end(), static_cast<size_t>(std::count(middle, winning.end(), uint8_t{13})), GameNews::Tipped);
+  news.push_back(GameNews::Won);
+  EXPECT_EQ(won.news, news);
 }
 
 // What leaves nothing kept: the game's own ends, and a quit from the menu.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/machine/backend.h"
@@ -120,8 +121,15 @@ class HeadlessBackend : public Backend {
   uint64_t ClockMicros() override { return nowMs_ * kMicrosPerMilli + drawnMicros_; }
   uint16_t DrawRandom(uint16_t n) override;
   KeptStore* Store() override { return &keptStore; }
+  void Told(GameNews item, const ScreenBox& board, const ScreenBox& title) override {
+    news.push_back(item);
+    if (item == GameNews::Started) newsBoxes = {board, title};
+  }
   // The records kept between runs.
   MemoryStore keptStore;
+  // What the host was told, in order, and the board's and the title's place at the last start.
+  std::vector<GameNews> news;
+  std::pair<ScreenBox, ScreenBox> newsBoxes;
 
   HeadlessBackend();
 

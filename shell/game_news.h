@@ -1,0 +1,23 @@
+// The news of play for the host (TellHost): a game's start with where its board lies, its tips,
+// its win and its giving up.
+#pragma once
+
+#include "game/play_loop.h"
+#include "platform/platform.h"
+#include "rules/board.h"
+
+// The rectangle of the game screen that holds the board of this size, its CornerStones included.
+ScreenBox BoardBox(BoardSize size);
+
+// Tells the host the news of the play loops it follows (the run's Session has one): Started
+// before a game's first key is read, Tipped after each tip, Won or GivenUp after the key that
+// ends it.
+class GameNewsTeller final : public PlayObserver {
+ public:
+  void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;
+  void AfterKey(const GameState& game, uint8_t key) override;
+
+ private:
+  bool inGame_ = false;
+  bool cursorOnStone_ = false;  // off the Gap at the last key read: Return tips
+};
