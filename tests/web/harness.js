@@ -145,14 +145,26 @@ async function Settle(page) {
                              [page.typed, page.pressed], {timeout: kSettleMs, polling: 10});
 }
 
-// The page's point (CSS pixels) at the middle of frame pixel (x, y) of the canvas.
-async function PagePoint(page, x, y) {
-  const box = await page.evaluate(() => {
-    const rect = document.getElementById('screen').getBoundingClientRect();
-    return {left: rect.left, top: rect.top, width: rect.width, height: rect.height};
-  });
-  return {x: box.left + (x + 0.5) * box.width / kFrameWidth, y: box.top + (y + 0.5) * box.height / kFrameHeight};
+// Where the canvas lies on the page: its box, and whether it is turned a quarter clockwise (the
+// frame's top along the box's right edge, its left edge along the box's top).
+function CanvasPlace() {
+  const canvas = document.getElementById('screen');
+  const rect = canvas.getBoundingClientRect();
+  const transform = getComputedStyle(canvas).transform;
+  const turned = transform !== 'none' && new DOMMatrix(transform).b > 0.5;
+  return {left: rect.left, top: rect.top, width: rect.width, height: rect.height, turned: turned};
 }
+
+// The page's point (CSS pixels) at the middle of frame pixel (x, y), for a canvas at `place`.
+function PointIn(place, x, y) {
+  if (place.turned) {
+    return {x: place.left + place.width - (y + 0.5) * place.width / kFrameHeight,
+            y: place.top + (x + 0.5) * place.height / kFrameWidth};
+  }
+  return {x: place.left + (x + 0.5) * place.width / kFrameWidth, y: place.top + (y + 0.5) * place.height / kFrameHeight};
+}
+
+async function PagePoint(page, x, y) { return PointIn(await page.evaluate(CanvasPlace), x, y); }
 
 // The frame pixel in the middle of text cell (column, row).
 function CellPixel(column, row) {
@@ -167,18 +179,19 @@ async function Tap(page, x, y) {
   page.pressed++;
 }
 
-// Hands the canvas thousands of taps (pointer events as a finger makes them) at once.
+// Hands the canvas thousands of taps (pointer events as a finger makes them) at once, where the
+// canvas lies now.
 async function TapAhead(page, taps) {
-  await page.evaluate(([taps, width, height]) => {
+  const place = await page.evaluate(CanvasPlace);
+  await page.evaluate((points) => {
     const canvas = document.getElementById('screen');
-    const box = canvas.getBoundingClientRect();
     const kFinger = {pointerId: 2, pointerType: 'touch', isPrimary: true, bubbles: true, cancelable: true};
-    for (const tap of taps) {
-      const at = {clientX: box.left + (tap.x + 0.5) * box.width / width, clientY: box.top + (tap.y + 0.5) * box.height / height};
+    for (const point of points) {
+      const at = {clientX: point.x, clientY: point.y};
       canvas.dispatchEvent(new PointerEvent('pointerdown', {...kFinger, ...at}));
       canvas.dispatchEvent(new PointerEvent('pointerup', {...kFinger, ...at}));
     }
-  }, [taps, kFrameWidth, kFrameHeight]);
+  }, taps.map((tap) => PointIn(place, tap.x, tap.y)));
   page.pressed += taps.length;
 }
 
@@ -269,6 +282,6 @@ function AssertSamples(recorded, expected, what) {
 
 module.exports = {
   harness, Start, Stop, Expect, ExpectedFrames, ExpectedTones, Words, Taps, OpenPage, OpenTab, Press, TypeAhead, Settle,
-  PagePoint, CellPixel, Tap, TapAhead, CanvasPixels, AssertFrame, AssertNoProblems, StartRecording, RecordedSound,
+  PagePoint, PointIn, CanvasPlace, CellPixel, Tap, TapAhead, CanvasPixels, AssertFrame, AssertNoProblems, StartRecording, RecordedSound,
   AssertSamples, WinnableMiniGame, AssertWinningMelody, kSampleRate, kSettleMs, kWinnableFrom, kFrameWidth, kFrameHeight,
 };

@@ -155,6 +155,12 @@ class WebBackend final : public Backend, private FrameSink {
   void ModeChanged() override {
     pacer_.ModeChanged();
     pacer_.Present();
+    pellarune_mode(screen().mode == DisplayMode::Graphics ? 1 : 0);
+  }
+  // The page lays itself out for the game and says what happens in it.
+  void Told(GameNews news, const ScreenBox& board, const ScreenBox& title) override {
+    const int boxes[] = {board.left, board.top, board.right, board.bottom, title.left, title.top, title.right, title.bottom};
+    pellarune_news(static_cast<int>(news), boxes);
   }
   Input NextInput() override;
   // Keys come in while the program waits or yields to the browser.

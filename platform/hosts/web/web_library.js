@@ -17,6 +17,8 @@ mergeInto(LibraryManager.library, {
   pellarune_audio_tone: function (stamp, hertz) { PellarunePage.speaker.tone(stamp, hertz); },
   pellarune_audio_silence: function () { PellarunePage.speaker.silence(); },
   pellarune_ended: function () { PellarunePage.ended(); },
+  pellarune_mode: function (graphics) { PellarunePage.mode(graphics !== 0); },
+  pellarune_news: function (news, boxes) { PellarunePage.news(news, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 8)); },
   pellarune_store_claim: function (name, why, whyBytes) {
     return Asyncify.handleAsync(function () {
       return PellarunePage.store.claim(UTF8ToString(name)).then(function (reason) {

@@ -29,6 +29,11 @@ void pellarune_audio_tone(double stamp, int hertz);
 void pellarune_audio_silence();
 // The program has ended: the page says so.
 void pellarune_ended();
+// The screen shown is the graphics screen (1) or the text screen (0).
+void pellarune_mode(int graphics);
+// What the game does (a GameNews); with Started, `boxes` holds the board's and the title's
+// rectangle on the game screen, four ints each (left, top, right, bottom, edges included).
+void pellarune_news(int news, const int* boxes);
 
 // The records kept between runs, in the page's storage under the page's address: claims
 // record `name` for this page (suspending the program while the browser's lock is asked for);

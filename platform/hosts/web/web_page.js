@@ -1,10 +1,12 @@
 // The page around the program: the address's options, the canvas, the keyboard and the
-// pointer, the layout for touch screens, the waits that suspend the program, the speaker's
-// audio graph, and the service worker that keeps the site for playing offline. Runs before the
-// program starts.
+// pointer, the layout for touch screens (the board as large as fits in a game, the menu's
+// buttons), the page's controls and what it says of play, the waits that suspend the program,
+// the speaker's audio graph, the kept game's storage, and the service worker that keeps the
+// site for playing offline. Runs before the program starts; when the program is started again
+// in the page (Play again), its script runs again and finds the page already there.
 'use strict';
 
-var PellarunePage = (function () {
+var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (function () {
   const kFrameWidth = 640;
   const kFrameHeight = 480;
   const kPixelBytes = 4;
@@ -23,11 +25,23 @@ var PellarunePage = (function () {
   // takes between its buffers of some hundreds of samples.
   const kWorkletBufferSamples = 512;
   const kFallbackBufferSamples = 2048;  // ScriptProcessor buffers
+  // In a game on a touch screen the page shows the board alone (and the title, when that costs
+  // it at most a twentieth of its size), turned a quarter when that makes it larger.
+  const kTitleCost = 0.95;
+  const kTurnGain = 1.01;
+  const kTipVibrationMs = 15;
+  // The news of play in the program's order (GameNews, platform.h), and what each says.
+  const kNews = ['started', 'resumed', 'tipped', 'won', 'given up'];
+  const kKeptAside = 5;  // set-aside records kept: the newest ones
+  const kSettingsKey = 'pellarune settings';
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
+  const view = document.getElementById('view');
   const line = document.getElementById('line');
   const rules = document.getElementById('rules');
+  const newsLine = document.getElementById('news');
+  const messages = document.getElementById('messages');
   // Desynchronized: the canvas goes to the screen without waiting for the page's compositing,
   // which halves what a cursor blink costs the idle page.
   const context2d = canvas.getContext('2d', {alpha: false, desynchronized: true});
@@ -40,6 +54,8 @@ var PellarunePage = (function () {
     keysDown: 0,
     presses: 0,
     tones: 0,
+    tips: 0,   // stones tipped, as the program tells
+    runs: 1,   // programs started in the page
     ended: false,
   };
   // A measurement (the bench's) may install window.pellaruneProbe before the page runs: it is
@@ -104,28 +120,76 @@ var PellarunePage = (function () {
     link.hidden = false;
   }
 
-  // ---- The canvas: as large as fits, 4:3, on whole device pixels --------------------------
+  // ---- What the program shows: the screen's mode, the game's board ---------------------------
+  let graphicsShown = false;
+  let boardBoxes = null;  // the board's and the title's rectangle while a game is played
+  let touchLayout = false;
+  const kWholeFrame = {left: 0, top: 0, right: kFrameWidth, bottom: kFrameHeight};
+
+  // ---- The canvas: the frame, or in a game on a touch screen the board, as large as fits ----
+  // The view shows a rectangle of the frame (right and bottom exclusive) at `scale` CSS pixels
+  // a frame pixel, turned a quarter clockwise or not: the frame's top is then the view's right.
+  let shown = Object.assign({turned: false, scale: 1}, kWholeFrame);
+
+  function scaleToFit(room, box, turned) {
+    const width = box.right - box.left, height = box.bottom - box.top;
+    return turned ? Math.min(room.width / height, room.height / width) : Math.min(room.width / width, room.height / height);
+  }
+  function unionOf(a, b) {
+    return {left: Math.min(a.left, b.left), top: Math.min(a.top, b.top), right: Math.max(a.right, b.right),
+            bottom: Math.max(a.bottom, b.bottom)};
+  }
+  function partShown(room) {
+    if (!touchLayout || !graphicsShown || !boardBoxes) {
+      return Object.assign({turned: false, scale: scaleToFit(room, kWholeFrame, false)}, kWholeFrame);
+    }
+    const board = boardBoxes.board;
+    const turned = scaleToFit(room, board, true) > scaleToFit(room, board, false) * kTurnGain;
+    const alone = scaleToFit(room, board, turned);
+    const titled = unionOf(board, boardBoxes.title);
+    const withTitle = scaleToFit(room, titled, turned);
+    return withTitle >= alone * kTitleCost ? Object.assign({turned: turned, scale: withTitle}, titled)
+                                           : Object.assign({turned: turned, scale: alone}, board);
+  }
+
   function fit() {
     const room = stage.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.min(room.width / kFrameWidth, room.height / kFrameHeight);
-    const width = Math.max(1, Math.floor(kFrameWidth * scale * ratio)) / ratio;
-    canvas.style.width = width + 'px';
-    canvas.style.height = (width * kFrameHeight / kFrameWidth) + 'px';
+    const part = partShown(room);
+    // The whole frame on whole device pixels.
+    const scale = Math.max(1, Math.floor(kFrameWidth * part.scale * ratio)) / (kFrameWidth * ratio);
+    const width = (part.right - part.left) * scale, height = (part.bottom - part.top) * scale;
+    view.style.width = (part.turned ? height : width) + 'px';
+    view.style.height = (part.turned ? width : height) + 'px';
+    canvas.style.width = kFrameWidth * scale + 'px';
+    canvas.style.height = kFrameHeight * scale + 'px';
+    canvas.style.transform = part.turned ? 'translate(' + part.bottom * scale + 'px, ' + -part.left * scale + 'px) rotate(90deg)'
+                                         : 'translate(' + -part.left * scale + 'px, ' + -part.top * scale + 'px)';
+    shown = Object.assign({}, part, {scale: scale});
+    document.body.classList.toggle('board-only', part.right - part.left < kFrameWidth || part.bottom - part.top < kFrameHeight);
   }
   window.addEventListener('resize', fit);
   // The room changes with the layout too: the buttons, the rules opened or folded.
   if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
 
+  // The controls that mean something now: the game's in a game, the menu's in the menu.
+  function showControls() {
+    document.body.classList.toggle('in-game', graphicsShown && boardBoxes !== null);
+    document.body.classList.toggle('in-menu', !graphicsShown && !state.ended);
+  }
+
   // ---- Touch: on a touch screen, until a keyboard is used, buttons and the line for touch --
   const kCoarse = window.matchMedia ? window.matchMedia('(pointer: coarse)').matches : false;
   function useTouchLayout(touch) {
-    if (document.body.classList.contains('touch') === touch) return;
+    if (touchLayout === touch) return;
+    touchLayout = touch;
     document.body.classList.toggle('touch', touch);
     fit();
   }
   useTouchLayout(kCoarse);
+  showControls();
   fit();
+  canvas.focus({preventScroll: true});
   // The rules shown with the game on a desktop; on a phone folded away until asked for.
   rules.open = !kCoarse;
 
@@ -152,11 +216,16 @@ var PellarunePage = (function () {
     channel.port2.postMessage(0);
   }
 
+  // The program run now: a wait of one started before it (and given up) never ends.
+  let run = 0;
+
   let keyWaiter = null;
   function waitForKey(timeoutMs) {
+    const mine = run;
     return new Promise(function (resolve) {
       const timer = timeoutMs >= 0 ? setTimeout(function () { wake(); }, timeoutMs) : 0;
       function wake() {
+        if (mine !== run) return;
         clearTimeout(timer);
         keyWaiter = null;
         state.waitingForKey = false;
@@ -172,7 +241,9 @@ var PellarunePage = (function () {
     const deadlineMs = performance.now() + milliseconds;
     if (probe) probe.waiting();
     return new Promise(function (resolve) {
+      const mine = run;
       function check() {
+        if (mine !== run) return;
         const left = deadlineMs - performance.now();
         if (left <= 0) resolve();
         else if (left > kTimerClampMs + 1) setTimeout(check, left - 1);
@@ -182,7 +253,10 @@ var PellarunePage = (function () {
     });
   }
 
-  function yieldToBrowser() { return new Promise(onNextTask); }
+  function yieldToBrowser() {
+    const mine = run;
+    return new Promise(function (resolve) { onNextTask(function () { if (mine === run) resolve(); }); });
+  }
 
   // ---- Keys --------------------------------------------------------------------------------
   function modifiersOf(event) {
@@ -212,11 +286,22 @@ var PellarunePage = (function () {
     return verdict;
   }
 
+  // Tab leaves the game for the page's controls (and comes back to the canvas); a control that
+  // has the focus keeps the keys that work it. Every other key is the game's, wherever the focus.
+  const kControlKeys = ['Tab', 'Enter', ' ', 'Escape'];
+  function isForTheControls(event) {
+    if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) return true;
+    const target = event.target;
+    const onControl = target instanceof Element && target !== canvas && target !== document.body &&
+                      target !== document.documentElement;
+    return onControl && kControlKeys.includes(event.key);
+  }
+
   // Keys typed while the program loads are kept and handed on once it runs.
   let earlyKeys = [];
   window.addEventListener('keydown', function (event) {
     speaker.start();
-    if (state.ended || event.isComposing) return;
+    if (state.ended || event.isComposing || isForTheControls(event)) return;
     useTouchLayout(false);
     state.keysDown++;
     if (probe) probe.keyDown(event.timeStamp);
@@ -239,10 +324,20 @@ var PellarunePage = (function () {
   const kPrimaryPress = 0, kSecondaryPress = 1;
   // The pixel of the frame under a point of the page; none on the bars a full screen canvas has.
   function framePixel(clientX, clientY) {
-    const box = canvas.getBoundingClientRect();
-    const scale = Math.min(box.width / kFrameWidth, box.height / kFrameHeight);
-    const x = Math.floor((clientX - box.left - (box.width - kFrameWidth * scale) / 2) / scale);
-    const y = Math.floor((clientY - box.top - (box.height - kFrameHeight * scale) / 2) / scale);
+    let x, y;
+    if (document.fullscreenElement === canvas) {
+      // The browser shows the whole frame, unturned, between bars.
+      const box = canvas.getBoundingClientRect();
+      const scale = Math.min(box.width / kFrameWidth, box.height / kFrameHeight);
+      x = Math.floor((clientX - box.left - (box.width - kFrameWidth * scale) / 2) / scale);
+      y = Math.floor((clientY - box.top - (box.height - kFrameHeight * scale) / 2) / scale);
+    } else {
+      const box = view.getBoundingClientRect();
+      const across = (clientX - box.left) / shown.scale, down = (clientY - box.top) / shown.scale;
+      x = Math.floor(shown.left + (shown.turned ? down : across));
+      y = shown.turned ? Math.ceil(shown.bottom - across) - 1 : Math.floor(shown.top + down);
+      if (x < shown.left || x >= shown.right || y < shown.top || y >= shown.bottom) return null;
+    }
     return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight ? {x: x, y: y} : null;
   }
   canvas.addEventListener('pointerdown', function (event) {
@@ -262,16 +357,44 @@ var PellarunePage = (function () {
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
-  // The buttons for touch screens: Give up is Esc.
-  document.getElementById('give-up').addEventListener('click', function () {
-    speaker.start();
-    if (state.ended) return;
-    state.keysDown++;
-    if (earlyKeys) earlyKeys.push(['Escape', 'Escape', 0, false]);
-    else keyDown('Escape', 'Escape', 0, false);
-  });
+  // The buttons that are keys: the menu's entries are its function keys, Give up is Esc. After
+  // a click the focus goes back to the game, as if the key had been typed.
+  for (const button of document.querySelectorAll('button[data-key]')) {
+    button.addEventListener('click', function () {
+      speaker.start();
+      if (state.ended) return;
+      const key = button.dataset.key;
+      state.keysDown++;
+      if (earlyKeys) earlyKeys.push([key, key, 0, false]);
+      else keyDown(key, key, 0, false);
+      if (!touchLayout) canvas.focus();
+    });
+  }
   document.getElementById('full-screen').addEventListener('click', function () {
     toggleFullscreen(document.documentElement);
+  });
+
+  // ---- Settings: kept in the page's storage ------------------------------------------------
+  const settings = {vibrate: true};
+  try {
+    Object.assign(settings, JSON.parse(localStorage.getItem(kSettingsKey) || '{}'));
+  } catch (error) { /* no storage, or not ours: the defaults */ }
+  const settingsPanel = document.getElementById('settings');
+  const vibrateBox = document.getElementById('vibrate');
+  vibrateBox.checked = settings.vibrate;
+  vibrateBox.addEventListener('change', function () {
+    settings.vibrate = vibrateBox.checked;
+    try {
+      localStorage.setItem(kSettingsKey, JSON.stringify(settings));
+    } catch (error) { /* kept for this visit only */ }
+  });
+  document.getElementById('settings-button').addEventListener('click', function () {
+    settingsPanel.hidden = !settingsPanel.hidden;
+    if (!settingsPanel.hidden) vibrateBox.focus();
+  });
+  document.getElementById('settings-done').addEventListener('click', function () {
+    settingsPanel.hidden = true;
+    document.getElementById('settings-button').focus();
   });
 
   // ---- The speaker: Web Audio, started by the first key or press -----------------------------
@@ -434,6 +557,13 @@ var PellarunePage = (function () {
     storage: null,
     key: '',
     value: null,  // what the record holds, null when nothing is kept
+    heldKey: '',  // the record whose lock this tab holds
+    release: null,  // lets the lock go
+    wanted: '',   // the record another tab keeps
+    // Why nothing more is written: another tab took the game over, or a record that could not
+    // be set aside stays where it is.
+    refusal: '',
+    channel: null,  // to the other tabs of the page: a tab that asks for the game
 
     async claim(name) {
       let storage = null;
@@ -445,19 +575,52 @@ var PellarunePage = (function () {
       }
       if (!storage) return 'this browser gives the page no storage';
       const key = 'pellarune ' + location.pathname + ' ' + name;
-      if (navigator.locks) {
-        const held = await new Promise(function (resolve) {
-          navigator.locks.request(key, {ifAvailable: true}, function (lock) {
+      if (navigator.locks && this.heldKey !== key) {
+        const held = await new Promise((resolve) => {
+          navigator.locks.request(key, {ifAvailable: true}, (lock) => {
             resolve(lock !== null);
-            return lock ? new Promise(function () {}) : undefined;
+            return lock ? this.hold(key) : undefined;
           }).catch(function () { resolve(true); });
         });
-        if (!held) return 'another tab of this page keeps its game';
+        if (!held) {
+          this.wanted = key;
+          takeOver.hidden = false;
+          return 'another tab of this page keeps its game';
+        }
       }
       this.storage = storage;
       this.key = key;
+      this.refusal = '';
       this.value = storage.getItem(key);
       return '';
+    },
+    // Holds the lock of record `key` until another tab asks for the game.
+    hold(key) {
+      this.heldKey = key;
+      if (window.BroadcastChannel && !this.channel) {
+        this.channel = new BroadcastChannel(key);
+        this.channel.onmessage = (event) => { if (event.data === 'take over') this.letTheGameGo(); };
+      }
+      return new Promise((resolve) => { this.release = resolve; });
+    },
+    letTheGameGo() {
+      if (!this.release) return;
+      this.refusal = texts.takenOver;
+      this.release();
+      this.release = null;
+      this.heldKey = '';
+      showMessage(texts.takenOver);
+    },
+    // This tab asks the one that keeps the game for it, and once it has the lock plays it here.
+    takeTheGameOver() {
+      const key = this.wanted;
+      takeOver.hidden = true;
+      if (window.BroadcastChannel) new BroadcastChannel(key).postMessage('take over');
+      navigator.locks.request(key, (lock) => {
+        const held = this.hold(key);
+        runProgramAgain();
+        return held;
+      });
     },
     length() { return this.value === null ? -1 : this.value.length; },
     copy(heap, bytes) {
@@ -467,6 +630,7 @@ var PellarunePage = (function () {
       }
     },
     Set(value) {
+      if (this.refusal) return this.refusal;
       try {
         this.storage.setItem(this.key, value);
       } catch (error) {
@@ -478,45 +642,146 @@ var PellarunePage = (function () {
     write(text) { return this.Set(text); },
     append(text) { return this.Set((this.value || '') + text); },
     discard() {
+      if (this.refusal) return;
       this.storage.removeItem(this.key);
       this.value = null;
     },
+    // Numbered on from the newest; of the older ones only the newest few stay.
     setAside() {
-      for (let number = 1; number <= 1000; ++number) {
-        const aside = this.key + ' set aside ' + number;
-        if (this.storage.getItem(aside) !== null) continue;
-        try {
-          this.storage.setItem(aside, this.value || '');
-        } catch (error) {
-          return {reason: 'the page\'s storage refused it (' + error.name + ')'};
-        }
-        this.discard();
-        return {key: aside};
+      if (this.refusal) return {reason: this.refusal};
+      const prefix = this.key + ' set aside ';
+      const numbers = [];
+      for (let i = 0; i < this.storage.length; ++i) {
+        const key = this.storage.key(i);
+        if (key.startsWith(prefix) && /^[0-9]+$/.test(key.slice(prefix.length))) numbers.push(Number(key.slice(prefix.length)));
       }
-      return {reason: 'there are too many set aside'};
+      numbers.sort(function (a, b) { return b - a; });
+      const aside = prefix + ((numbers[0] || 0) + 1);
+      try {
+        this.storage.setItem(aside, this.value || '');
+      } catch (error) {
+        // Left where it is, and written over by no other game.
+        this.refusal = texts.leftInPlace;
+        return {reason: 'the page\'s storage refused it (' + error.name + '): ' + texts.leftInPlace};
+      }
+      this.discard();
+      for (const old of numbers.slice(kKeptAside - 1)) this.storage.removeItem(prefix + old);
+      showMessage(texts.setAside + aside);
+      return {key: aside};
     },
   };
+  const takeOver = document.getElementById('take-over');
+  takeOver.addEventListener('click', function () { store.takeTheGameOver(); });
 
-  // ---- The end -----------------------------------------------------------------------------
+  // ---- What the page says: the news of play, the program's own lines --------------------------
+  const texts = {
+    started: 'A game has started.',
+    resumed: 'The game left unfinished is resumed where it was.',
+    won: 'Won: each corner region holds only its corner\'s colour.',
+    givenUp: 'The game is given up.',
+    ended: 'The game has ended.',
+    takenOver: 'Another tab has taken this game over: it is not kept here any more.',
+    leftInPlace: 'the kept game is left where it is, and no game is kept until it is resumed',
+    setAside: 'The kept game is set aside as ',
+  };
+  function say(text) { newsLine.textContent = text; }
+  // A line for the player (the program's, or the page's own) in the page, not only on the console.
+  function showMessage(text) {
+    const item = document.createElement('p');
+    item.textContent = text;
+    messages.appendChild(item);
+    messages.hidden = false;
+  }
+  function programLine(text) {
+    console.warn(text);
+    if (text.startsWith('pellarune: ')) showMessage(text.slice('pellarune: '.length));
+  }
+
+  function mode(graphics) {
+    graphicsShown = graphics;
+    if (!graphics) boardBoxes = null;
+    showControls();
+    fit();
+  }
+  function boxOf(ints, at) {
+    return {left: ints[at], top: ints[at + 1], right: ints[at + 2] + 1, bottom: ints[at + 3] + 1};
+  }
+  function news(kind, boxes) {
+    switch (kNews[kind]) {
+      case 'started':
+        boardBoxes = {board: boxOf(boxes, 0), title: boxOf(boxes, 4)};
+        graphicsShown = true;
+        say(texts.started);
+        break;
+      case 'resumed':
+        say(texts.resumed);
+        break;
+      case 'tipped':
+        if (touchLayout && settings.vibrate && navigator.vibrate) navigator.vibrate(kTipVibrationMs);
+        state.tips++;
+        break;
+      case 'won':
+        say(texts.won);
+        break;
+      case 'given up':
+        say(texts.givenUp);
+        break;
+    }
+    showControls();
+    fit();
+  }
+
+  // ---- The end, and the program started again -------------------------------------------------
+  const endedPanel = document.getElementById('ended');
   function ended() {
     state.ended = true;
-    line.textContent = 'The game has ended. Reload the page to play again.';
-    line.className = 'ended';
+    showControls();
+    endedPanel.hidden = false;
+    document.getElementById('play-again').focus();
+    say(texts.ended);
   }
+
+  // Gives up the program that runs (or has ended) and starts it afresh: its script once more,
+  // which finds this page and hands it the new program.
+  function runProgramAgain() {
+    ++run;
+    keyWaiter = null;
+    state.waitingForKey = false;
+    if (speaker.status === 'ready') speaker.silence();
+    earlyKeys = [];
+    frameImage = null;
+    graphicsShown = false;
+    boardBoxes = null;
+    state.ended = false;
+    state.runs++;
+    endedPanel.hidden = true;
+    showControls();
+    fit();
+    window.Module = {};
+    const script = document.createElement('script');
+    script.src = 'pellarune.js';
+    document.body.appendChild(script);
+    canvas.focus();
+  }
+  document.getElementById('play-again').addEventListener('click', runProgramAgain);
 
   // The program's normal end leaves an ExitStatus behind: that is no error.
   window.addEventListener('unhandledrejection', function (event) {
     if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
   });
 
-  // The program is started once it has loaded and said which of the address's options it takes.
-  Module['noInitialRun'] = true;
-  Module['onRuntimeInitialized'] = function () {
-    const args = programArguments();
-    showLanguages(args);
-    runtimeReady();
-    callMain(args);
-  };
+  // The program's start, for each program the page runs: once it has loaded and said which of
+  // the address's options it takes.
+  function attach(module) {
+    module['noInitialRun'] = true;
+    module['printErr'] = programLine;
+    module['onRuntimeInitialized'] = function () {
+      const args = programArguments();
+      showLanguages(args);
+      runtimeReady();
+      callMain(args);
+    };
+  }
 
   // For the tests: the page's state, and what the speaker rendered.
   window.pellarune = {
@@ -530,5 +795,6 @@ var PellarunePage = (function () {
     recordedAudio: function () { return speaker.recording; },
   };
 
-  return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, store, ended};
+  return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, store, ended, mode, news, attach};
 })();
+PellarunePage.attach(Module);
