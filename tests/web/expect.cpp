@@ -35,6 +35,7 @@
 #include "platform/machine/compose.h"
 #include "platform/machine/tone_synth.h"
 #include "rules/geometry.h"
+#include "shell/game_news.h"
 #include "shell/help.h"
 #include "game/press_keys.h"
 #include "tests/support/game_script.h"
@@ -137,8 +138,10 @@ std::vector<uint8_t> PressedAt(const CellPosition& gap, int x, int y) {
   return {bytes.bytes.begin(), bytes.bytes.begin() + bytes.count};
 }
 
-// Off the centre of `stone`, as far as the tolerance allows, where a press still tips it.
+// Off the centre of `stone`, as far as the tolerance allows, where a press still tips it, on the
+// board's rectangle (all that a phone shows of the frame in a game).
 CellPosition OffCentre(const CellPosition& gap, const CellPosition& stone, const std::vector<uint8_t>& keys) {
+  const ScreenBox board = BoardBox(BoardSize::Mini);
   constexpr int kDirections = 12;
   constexpr double kReach[] = {0.9, 0.7, 0.5};  // of a cell's height
   const int height = GeometryOf(BoardSize::Mini).rowHeight;
@@ -147,7 +150,8 @@ CellPosition OffCentre(const CellPosition& gap, const CellPosition& stone, const
       const double angle = 2 * std::numbers::pi * direction / kDirections;
       const int x = stone.x + static_cast<int>(std::lround(reach * height * std::cos(angle)));
       const int y = stone.y + static_cast<int>(std::lround(reach * height * std::sin(angle)));
-      if (PressedAt(gap, x, y) == keys) return CellPosition{stone.column, stone.row, static_cast<int16_t>(x), static_cast<int16_t>(y)};
+      const bool onBoard = x >= board.left && x <= board.right && y >= board.top && y <= board.bottom;
+      if (onBoard && PressedAt(gap, x, y) == keys) return CellPosition{stone.column, stone.row, static_cast<int16_t>(x), static_cast<int16_t>(y)};
     }
   }
   return stone;

@@ -107,9 +107,18 @@ test('F5, F1, F3 and ";" reach the game, not the browser; Alt+Enter is full scre
   }
   await page.waitForFunction(() => pellarune.state.ended, null, {timeout: kSettleMs});
   assert.equal(await page.evaluate(() => window.loadedOnce), true, 'the page was not reloaded');
-  assert.match(await page.textContent('#line'), /has ended.*[Rr]eload/);
+  assert.ok(await page.isVisible('#ended'), 'the page says the game has ended');
+  assert.match(await page.textContent('#ended'), /The game has ended/);
   const shown = await CanvasPixels(page);
   assert.ok(ExpectedFrames(kSeed, keys).some((frame) => frame.equals(shown)), 'the last text screen stays');
+
+  // Play again: the program from its start, in the same page, as a fresh run with the same seed.
+  await page.click('#play-again');
+  await AssertFrame(page, kSeed, [], 'the menu of the program started again');
+  assert.equal(await page.isVisible('#ended'), false);
+  await Press(page, ['F2', 'ArrowLeft', 'Enter']);
+  await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter'], 'a game of the program started again');
+  assert.equal(await page.evaluate(() => window.loadedOnce && pellarune.state.runs), 2, 'the page was not reloaded');
   AssertNoProblems(page);
   await page.close();
 });

@@ -34,7 +34,8 @@ async function Layout(page) {
     };
     const line = document.getElementById('line');
     return {
-      canvas: box('screen'), stage: box('stage'), buttons: box('buttons'), line: box('line'), rules: box('rules'),
+      canvas: box('screen'), view: box('view'), stage: box('stage'), buttons: box('buttons'), line: box('line'),
+      rules: box('rules'), menu: box('menu-buttons'), giveUp: box('give-up'),
       rulesOpen: document.getElementById('rules').open, lineCut: line.scrollWidth > line.clientWidth,
       scrollable: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
       scrolled: scrollX !== 0 || scrollY !== 0, zoom: visualViewport.scale, width: innerWidth, height: innerHeight,
@@ -91,10 +92,10 @@ test('taps on a menu line and on stones act as their keys; taps elsewhere do not
   const tones = await page.evaluate(() => pellarune.state.tones);
   const before = await CanvasPixels(page);
   await Tap(page, 101, 426);
-  await Tap(page, 300, 10);
+  await Tap(page, 80, 62);  // the title
   const layout = await Layout(page);
-  await page.touchscreen.tap(layout.width / 2, (layout.canvas.bottom + layout.buttons.top) / 2);
-  await page.touchscreen.tap(layout.width / 2, layout.canvas.top / 2);
+  await page.touchscreen.tap(layout.width / 2, (layout.view.bottom + layout.buttons.top) / 2);
+  await page.touchscreen.tap(layout.width / 2, layout.view.top / 2);
   await Settle(page);
   assert.ok((await CanvasPixels(page)).equals(before), 'the taps changed nothing');
   assert.equal(await page.evaluate(() => pellarune.state.tones), tones, 'no beep');
@@ -126,6 +127,7 @@ test('a Mini game won by taps alone: the melody sample for sample, then two taps
   assert.ok(taps.some((tap, i) => i % 5 === 4 && (tap.x % 25 !== 1 || tap.y % 40 !== 26)), 'some taps off centre');
   const page = await OpenPage('?seed=' + seed, null, kLandscape);
   await Tap(page, kMiniLine.x, kMiniLine.y);
+  await Settle(page);  // the board shown, and the page laid out for it
   // All but the last tapped ahead at once: each is read from the state that its turn finds.
   await TapAhead(page, taps.slice(0, -1));
   await Settle(page);
@@ -135,8 +137,9 @@ test('a Mini game won by taps alone: the melody sample for sample, then two taps
   const melody = ExpectedTones(seed, ['F2', ...keys.slice(0, -2)], keys.slice(-2));
   assert.equal(melody.tones.length, 5, 'the melody has five notes');
   AssertSamples(await RecordedSound(page, kSampleRate / 10), melody.samples, 'the melody');
-  await Tap(page, 10, 10);
-  await Tap(page, 630, 470);
+  assert.equal(await page.textContent('#news'), 'Won: each corner region holds only its corner\'s colour.');
+  await Tap(page, 301, 200);
+  await Tap(page, 101, 426);
   await AssertFrame(page, seed, ['F2', ...keys, 'Enter', 'Enter'], 'the menu after the win');
   AssertNoProblems(page);
   await page.close();
@@ -228,7 +231,7 @@ test('on the desktop a click on a menu line and on stones works the same; the ri
   await click(10, 10, 'right');
   await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter', 'Escape'], 'the menu after a right click');
   const layout = await Layout(page);
-  assert.equal(layout.buttons.shown, false, 'no buttons for touch on the desktop');
+  assert.ok(!layout.menu.shown && !layout.giveUp.shown, 'no menu buttons on the desktop, and Give up only in a game');
   assert.ok(/F1 help/.test(layout.lineText), 'the line names the keys');
   assert.equal(layout.rulesOpen, true, 'the rules shown beside the game');
   AssertNoProblems(page);

@@ -758,6 +758,8 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     showControls();
     fit();
     window.Module = {};
+    // The runtime's one flag that its script declares without a value, and so would keep.
+    window.calledRun = undefined;
     const script = document.createElement('script');
     script.src = 'pellarune.js';
     document.body.appendChild(script);
