@@ -6,8 +6,9 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const {
-  Start, Stop, Expect, Taps, OpenPage, Settle, PagePoint, CellPixel, Tap, TapAhead, CanvasPixels, AssertFrame,
-  AssertNoProblems, StartRecording, RecordedSound, AssertSamples, ExpectedTones, kSampleRate, kSettleMs, kWinnableFrom,
+  Start, Stop, Expect, Taps, OpenPage, Press, Settle, PagePoint, PointIn, CanvasPlace, CellPixel, Tap, TapAhead,
+  CanvasPixels, AssertFrame, AssertNoProblems, StartRecording, RecordedSound, AssertSamples, ExpectedTones, kSampleRate,
+  kSettleMs, kWinnableFrom,
 } = require('./harness.js');
 
 const kSeed = 5;
@@ -234,6 +235,230 @@ test('on the desktop a click on a menu line and on stones works the same; the ri
   assert.ok(!layout.menu.shown && !layout.giveUp.shown, 'no menu buttons on the desktop, and Give up only in a game');
   assert.ok(/F1 help/.test(layout.lineText), 'the line names the keys');
   assert.equal(layout.rulesOpen, true, 'the rules shown beside the game');
+  AssertNoProblems(page);
+  await page.close();
+});
+
+// ---- The board as large as fits, the taps a finger makes, the menu's buttons -------------------
+const kTablet = {viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, hasTouch: true, isMobile: true};
+const kDesktop = {viewport: {width: 1000, height: 800}, deviceScaleFactor: 1};
+// A stone's width on the frame (two half widths), and the board's rectangle with its corners.
+const kGames = [
+  {key: 'F2', name: 'Mini', stoneWidth: 50, board: {left: 51, top: 46, right: 551, bottom: 446}},
+  {key: 'F3', name: 'Maxi', stoneWidth: 40, board: {left: 21, top: 30, right: 581, bottom: 478}},
+];
+
+// The frame's scale on the page (CSS pixels a frame pixel), and whether all of `box` is shown.
+async function Shown(page, box) {
+  const place = await page.evaluate(CanvasPlace);
+  const layout = await Layout(page);
+  const view = layout.view;
+  const scale = (place.turned ? place.height : place.width) / 640;
+  const corners = [PointIn(place, box.left, box.top), PointIn(place, box.right, box.bottom)];
+  const within = (point) => point.x >= view.left && point.x <= view.right && point.y >= view.top && point.y <= view.bottom;
+  return {scale, turned: place.turned, whole: corners.every(within) && Inside(view, layout.width, layout.height)};
+}
+
+async function Choose(page, key, touch) {
+  if (touch) {
+    await page.tap('#menu-buttons [data-key="' + key + '"]');
+    page.typed++;
+  } else {
+    await Press(page, [key]);
+  }
+}
+
+async function Shot(page, name) {
+  if (process.env.PELLARUNE_SHOTS) await page.screenshot({path: require('node:path').join(process.env.PELLARUNE_SHOTS, name)});
+}
+
+test('in a game on a touch screen the board fills the screen either way round; the canvas keeps the exact frame',
+     async () => {
+  const screens = [
+    {name: 'phone upright', screen: kPortrait, least: {Mini: 40, Maxi: 32}, shots: 'phone-upright'},
+    {name: 'phone sideways', screen: kLandscape, least: {Mini: 40.6, Maxi: 32.5}, shots: 'phone-sideways'},
+    {name: 'tablet', screen: kTablet},
+    {name: 'desktop', screen: kDesktop},
+  ];
+  for (const {name, screen, least, shots} of screens) {
+    const page = await OpenPage('?seed=' + kSeed, null, screen);
+    const touch = Boolean(screen.hasTouch);
+    const menu = await Shown(page, {left: 0, top: 0, right: 639, bottom: 479});
+    assert.ok(menu.whole && !menu.turned, name + ': the menu shows the whole frame');
+    if (shots) await Shot(page, shots + '-menu.png');
+    const keys = [];
+    for (const game of kGames) {
+      await Choose(page, game.key, touch);
+      keys.push(game.key);
+      await AssertFrame(page, kSeed, keys, name + ': ' + game.name);
+      const shown = await Shown(page, game.board);
+      const stone = game.stoneWidth * shown.scale;
+      assert.ok(shown.whole, name + ': all of the ' + game.name + ' board is shown');
+      // As large as named, else no smaller than with the whole frame.
+      const wanted = least ? least[game.name] : game.stoneWidth * menu.scale;
+      assert.ok(stone >= wanted - 1e-9, name + ': a ' + game.name + ' stone is ' + stone.toFixed(1) + ' px wide, not ' + wanted);
+      if (!touch) assert.ok(Math.abs(shown.scale - menu.scale) < 1e-9, name + ': the whole frame as before');
+      if (shots && game.name === 'Mini') await Shot(page, shots + '-game.png');
+      await page.click('#give-up');
+      page.typed++;
+      keys.push('Escape');
+    }
+    await AssertFrame(page, kSeed, keys, name + ': the menu again');
+    assert.ok((await Shown(page, {left: 0, top: 0, right: 639, bottom: 479})).whole, name + ': the whole menu again');
+    AssertNoProblems(page);
+    await page.close();
+  }
+});
+
+// Counts the calls of the vibration.
+function CountVibrations() {
+  window.vibrations = 0;
+  Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true, value() { window.vibrations++; return true; }});
+}
+
+// Repeatable draws from [0, 1).
+function Draws(seed) {
+  let state = seed;
+  return () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state / 2147483648;
+  };
+}
+
+test('held upright, taps near a stone next to the Gap tip that stone, the Gap\'s own cell included; each tip vibrates',
+     async () => {
+  const kTaps = 60;
+  const kReachPx = 16;
+  // The start Gaps and their neighbours, and how many of the taps must tip the stone aimed at.
+  const starts = {
+    Mini: {gap: {x: 301, y: 306}, stones: [{x: 276, y: 306}, {x: 326, y: 306}, {x: 301, y: 346}], least: 59},
+    Maxi: {gap: {x: 301, y: 334}, stones: [{x: 281, y: 334}, {x: 321, y: 334}, {x: 301, y: 302}], least: 57},
+  };
+  const page = await OpenPage('?seed=' + kSeed, CountVibrations, kPortrait);
+  const draw = Draws(kSeed);
+  const black = (pixel) => pixel[0] === 0 && pixel[1] === 0 && pixel[2] === 0;
+  const pixels = (points) => page.evaluate((points) => {
+    const context = document.getElementById('screen').getContext('2d');
+    return points.map((point) => Array.from(context.getImageData(point.x, point.y, 1, 1).data));
+  }, points);
+  for (const game of kGames) {
+    const start = starts[game.name];
+    await Choose(page, game.key, true);
+    await Settle(page);
+    let right = 0, wrong = 0;
+    for (let i = 0; i < kTaps; ++i) {
+      const aimed = i % start.stones.length;
+      const centre = await PagePoint(page, start.stones[aimed].x, start.stones[aimed].y);
+      const angle = 2 * Math.PI * draw(), reach = kReachPx * Math.sqrt(draw());
+      await page.touchscreen.tap(centre.x + reach * Math.cos(angle), centre.y + reach * Math.sin(angle));
+      page.pressed++;
+      await Settle(page);
+      const shown = await pixels([start.gap, ...start.stones]);
+      const tipped = start.stones.findIndex((stone, at) => black(shown[at + 1]));
+      if (tipped < 0) continue;
+      if (tipped === aimed) right++;
+      else wrong++;
+      await Tap(page, start.gap.x, start.gap.y);  // tipped back
+      await Settle(page);
+      assert.ok(black((await pixels([start.gap]))[0]), 'the stone tipped back');
+    }
+    assert.equal(wrong, 0, game.name + ': taps that tipped another stone');
+    assert.ok(right >= start.least, game.name + ': ' + right + ' of ' + kTaps + ' taps tipped the stone aimed at');
+    const tips = await page.evaluate(() => pellarune.state.tips);
+    assert.equal(await page.evaluate(() => window.vibrations), tips, game.name + ': a vibration for each tip');
+
+    // Between two equally near stones (the Gap's centre, as near its left as its right): nothing.
+    const before = await CanvasPixels(page);
+    await Tap(page, start.gap.x, start.gap.y);
+    await Settle(page);
+    assert.ok((await CanvasPixels(page)).equals(before), game.name + ': the tap on the Gap\'s centre changed nothing');
+    assert.equal(await page.evaluate(() => window.vibrations), tips, game.name + ': no vibration without a tip');
+    await page.tap('#give-up');
+    page.typed++;
+    await Settle(page);
+  }
+
+  // Off in the settings, for this visit and the next.
+  await page.tap('#settings-button');
+  await page.tap('#vibrate');
+  await page.tap('#settings-done');
+  await Choose(page, 'F2', true);
+  await Settle(page);
+  const vibrations = await page.evaluate(() => window.vibrations);
+  await Tap(page, starts.Mini.stones[0].x, starts.Mini.stones[0].y);
+  await Settle(page);
+  assert.ok(black((await pixels([starts.Mini.stones[0]]))[0]), 'tipped');
+  assert.equal(await page.evaluate(() => window.vibrations), vibrations, 'a vibration though the setting is off');
+  await page.reload();
+  assert.equal(await page.isChecked('#vibrate'), false, 'the setting is forgotten');
+  await page.close();
+});
+
+test('on a touch screen the menu\'s entries are buttons a finger can hit; the controls show where they mean something; ' +
+     'the page says what happens', async () => {
+  for (const screen of [kPortrait, kLandscape]) {
+    const page = await OpenPage('?seed=' + kSeed, null, screen);
+    const buttons = () => page.evaluate(() => Array.from(document.querySelectorAll('button')).map((button) => {
+      const box = button.getBoundingClientRect();
+      return {text: button.textContent, shown: button.offsetParent !== null, height: box.height,
+              inside: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight};
+    }));
+    const shownTexts = async () => (await buttons()).filter((button) => button.shown).map((button) => button.text);
+    const menu = (await buttons()).filter((button) => ['info', 'minipellarune', 'maxipellarune', 'doublesided',
+                                                        'maxidouble'].includes(button.text));
+    assert.equal(menu.length, 5);
+    for (const button of menu) {
+      assert.ok(button.shown && button.inside && button.height >= 44, button.text + ': ' + JSON.stringify(button));
+    }
+    assert.deepEqual(await shownTexts(), ['minipellarune', 'maxipellarune', 'doublesided', 'maxidouble', 'info',
+                                          'Settings', 'Full screen'], 'in the menu');
+    await Choose(page, 'F1', true);
+    await AssertFrame(page, kSeed, ['F1'], 'the help from its button');
+    await Choose(page, 'F5', true);
+    await AssertFrame(page, kSeed, ['F1', 'F5'], 'maxidouble from its button');
+    assert.deepEqual(await shownTexts(), ['Give up', 'Settings', 'Full screen'], 'in a game');
+    assert.ok((await buttons()).every((button) => !button.shown || (button.inside && button.height >= 44)));
+    assert.equal(await page.textContent('#news'), 'A game has started.');
+    await page.tap('#give-up');
+    page.typed++;
+    await AssertFrame(page, kSeed, ['F1', 'F5', 'Escape'], 'the menu after Give up');
+    assert.equal(await page.textContent('#news'), 'The game is given up.');
+    assert.equal((await shownTexts())[0], 'minipellarune', 'the menu\'s buttons again');
+    AssertNoProblems(page);
+    await page.close();
+  }
+});
+
+test('Tab leaves the game for the page\'s controls with a visible focus ring and comes back; the game keeps its keys',
+     async () => {
+  const page = await OpenPage('?seed=' + kSeed);
+  const focus = () => page.evaluate(() => {
+    const element = document.activeElement;
+    const ringed = element.id === 'screen' ? document.getElementById('view') : element;
+    return {id: element.id || element.tagName, ring: getComputedStyle(ringed).outlineStyle};
+  });
+  assert.equal((await focus()).id, 'screen', 'the game has the focus at the start');
+  const visited = [];
+  for (let i = 0; i < 4; ++i) {
+    await page.keyboard.press('Tab');
+    visited.push(await focus());
+  }
+  assert.ok(visited.every((control) => control.id !== 'screen' && control.ring !== 'none'), JSON.stringify(visited));
+  assert.ok(visited.some((control) => control.id === 'settings-button'), 'the settings are reached');
+  // A key the game has goes to the game from a control too.
+  await Press(page, ['F2']);
+  await AssertFrame(page, kSeed, ['F2'], 'F2 with a control focused');
+  // Back past the controls, Give up among them now.
+  let back = await focus();
+  for (let i = 0; i < 10 && back.id !== 'screen'; ++i) {
+    await page.keyboard.press('Shift+Tab');
+    page.typed++;  // the Shift key's own keydown, which the game is handed (Tab is not)
+    back = await focus();
+  }
+  assert.equal(back.id, 'screen', 'back to the game');
+  assert.notEqual(back.ring, 'none', 'the game\'s focus ring');
+  await Press(page, ['ArrowLeft', 'Enter']);
+  await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter'], 'the keys after Tab are the game\'s');
   AssertNoProblems(page);
   await page.close();
 });
