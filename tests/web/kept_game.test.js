@@ -6,7 +6,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const {
-  harness, Start, Stop, Expect, Words, OpenPage, OpenTab, Press, Settle, AssertFrame, AssertNoProblems,
+  harness, Start, Stop, Expect, Words, OpenPage, OpenTab, Press, Settle, AssertFrame, AssertNoProblems, kSettleMs,
 } = require('./harness.js');
 
 const kSeed = 5;
@@ -85,4 +85,69 @@ test('a second tab neither resumes nor keeps; a damaged game is set aside; witho
   assert.deepEqual(ProgramLines(none), ['pellarune: games are not kept: this page may not use its storage (SecurityError)']);
   AssertNoProblems(none);
   await none.close();
+});
+
+test('a second tab may take the game over: it resumes it, and the first says so and keeps nothing more', async () => {
+  const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}});
+  const tips = Words(Expect('tips', kSeed, 8));
+  const keys = ['F2', ...tips.slice(0, 4)];
+  const first = await OpenTab(context, '?seed=' + kSeed);
+  await Press(first, keys);
+  await Settle(first);
+  const second = await OpenTab(context, '?seed=' + kSeed);
+  assert.match(await second.textContent('#messages'), /another tab of this page keeps its game/);
+  await second.click('#take-over');
+  await second.waitForFunction(() => pellarune.state.runs === 2, null, {timeout: kSettleMs});
+  await AssertFrame(second, kSeed, keys, 'the game resumed in the second tab');
+  assert.equal(await second.textContent('#news'), 'The game left unfinished is resumed where it was.');
+  assert.match(await first.textContent('#messages'), /Another tab has taken this game over/);
+  const taken = await second.evaluate((key) => localStorage.getItem(key), kKeptKey);
+
+  // The first tab plays on, unkept; the second keeps its tips.
+  await Press(first, ['Escape', 'F3', 'ArrowLeft', 'Enter']);
+  await Settle(first);
+  assert.equal(await first.evaluate((key) => localStorage.getItem(key), kKeptKey), taken, 'the first tab wrote the record');
+  await Press(second, tips.slice(4));
+  await AssertFrame(second, kSeed, ['F2', ...tips], 'the tips in the second tab');
+  await second.close();
+  const third = await OpenTab(context, '?seed=' + kSeed);
+  await first.close();
+  await third.reload();
+  third.typed = 0;
+  third.pressed = 0;
+  await AssertFrame(third, kSeed, ['F2', ...tips], 'the game as the second tab left it');
+  for (const tab of [first, second, third]) AssertNoProblems(tab);
+  await context.close();
+});
+
+test('of the records set aside the newest few stay; one that cannot be set aside stays where it is', async () => {
+  const kDamaged = 'pellarune kept game, record 9\n';
+  const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}});
+  const aside = (number) => kKeptKey + ' set aside ' + number;
+  const page = await OpenTab(context, '?seed=' + kSeed, ([key, damaged]) => {
+    if (sessionStorage.getItem('set up')) return;
+    sessionStorage.setItem('set up', '1');
+    for (let number = 1; number <= 5; ++number) localStorage.setItem(key + ' set aside ' + number, 'old ' + number);
+    localStorage.setItem(key, damaged);
+  }, [kKeptKey, kDamaged]);
+  const kept = await page.evaluate((keys) => keys.map((key) => localStorage.getItem(key)), [1, 2, 6].map(aside));
+  assert.deepEqual(kept, [null, 'old 2', kDamaged], 'the oldest gone, the newest set aside');
+  assert.match(await page.textContent('#messages'), /set aside as .* set aside 6/);
+  await page.close();
+
+  // The storage full: the record is left as it is, and no game is kept over it.
+  const full = await OpenTab(context, '?seed=' + kSeed, ([key, damaged]) => {
+    localStorage.setItem(key, damaged);
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (name, value) {
+      if (name !== key && name.startsWith(key)) throw new DOMException('full', 'QuotaExceededError');
+      return setItem.call(this, name, value);
+    };
+  }, [kKeptKey, kDamaged]);
+  assert.match(await full.textContent('#messages'), /could not be set aside.*QuotaExceededError/);
+  await Press(full, ['F2', 'ArrowLeft', 'Enter', 'Escape', 'F2', 'ArrowLeft', 'Enter']);
+  await AssertFrame(full, kSeed, ['F2', 'ArrowLeft', 'Enter', 'Escape', 'F2', 'ArrowLeft', 'Enter'], 'the games played');
+  assert.equal(await full.evaluate((key) => localStorage.getItem(key), kKeptKey), kDamaged, 'the record was written over');
+  AssertNoProblems(full);
+  await context.close();
 });
