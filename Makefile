@@ -17,7 +17,8 @@ STRICT = -DPELLARUNE_WERROR=ON -DPELLARUNE_ASSERTIONS=ON
 include tests/labels.mk
 
 .PHONY: run test check window-test deps-run deps-check deps-deb deps-package deps-web deps-test configure build \
-  sanitize fuzz fuzz-solver fuzz-smoke fuzz-coverage bench screenshots deb check-package install clean web web-serve web-test web-bench
+  sanitize fuzz fuzz-solver fuzz-smoke fuzz-coverage bench screenshots deb check-package install clean web web-serve web-test \
+  web-screenshots web-bench
 
 # Builds the game alone and starts it.
 run: deps-run configure
@@ -165,6 +166,14 @@ web-test: deps-test web $(WEB_BUILD)/js/node_modules/playwright-core/package.jso
 	./$(BUILD)/tests/web/pellarune_web_unit_tests --gtest_brief=1
 	PELLARUNE_SITE=$(abspath $(WEB_BUILD))/site PELLARUNE_EXPECT=$(abspath $(BUILD))/tests/web/pellarune_web_expect \
 	  NODE_PATH=$(abspath $(WEB_BUILD))/js/node_modules node --test tests/web/
+
+# The pictures of the page on a phone in docs/, upright and sideways, in the menu and in a game:
+# taken by the browser test that measures the board's size there.
+web-screenshots: deps-test web $(WEB_BUILD)/js/node_modules/playwright-core/package.json
+	cmake --build $(BUILD) -j $(JOBS) --target pellarune_web_expect
+	PELLARUNE_SITE=$(abspath $(WEB_BUILD))/site PELLARUNE_EXPECT=$(abspath $(BUILD))/tests/web/pellarune_web_expect \
+	  PELLARUNE_SHOTS=$(abspath docs) NODE_PATH=$(abspath $(WEB_BUILD))/js/node_modules \
+	  node --test --test-name-pattern='board fills the screen' tests/web/touch.test.js
 
 # The browser version's figures for docs/performance.md, beside the native window's idle CPU
 # measured in the same run.

@@ -223,16 +223,24 @@ async function IdleCpu(rootPid) {
   await phone.addInitScript(InstallProbe);
   await phone.goto(origin + '/?seed=' + kSeed);
   await phone.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
-  const box = await phone.evaluate(() => {
-    const rect = document.getElementById('screen').getBoundingClientRect();
-    return {left: rect.left, top: rect.top, scale: rect.width / 640};
+  // Where the canvas lies: in a game the page shows the board alone, turned a quarter clockwise
+  // on a phone held upright (the frame's top along the canvas box's right edge).
+  const Place = () => phone.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rect = canvas.getBoundingClientRect();
+    const transform = getComputedStyle(canvas).transform;
+    const turned = transform !== 'none' && new DOMMatrix(transform).b > 0.5;
+    return {left: rect.left, top: rect.top, right: rect.right, scale: (turned ? rect.height : rect.width) / 640, turned};
   });
-  const tapAt = (x, y) => phone.touchscreen.tap(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
+  let box = await Place();
+  const tapAt = (x, y) => phone.touchscreen.tap(box.turned ? box.right - (y + 0.5) * box.scale : box.left + (x + 0.5) * box.scale,
+                                                box.turned ? box.top + (x + 0.5) * box.scale : box.top + (y + 0.5) * box.scale);
   const kMiniLine = {x: 500, y: 201};  // "minipellarune", text row 11
   await tapAt(kMiniLine.x, kMiniLine.y);
   // The first tap starts the audio graph, which holds the page up for a moment: not while timed.
   await phone.waitForFunction(() => pellarune.state.waitingForKey && pellarune.state.presses === 1 &&
                                     pellarune.audioStatus() === 'ready', null, {timeout: 60000});
+  box = await Place();
   await phone.evaluate(() => { pellaruneProbe.keyToFrameMs = []; pellaruneProbe.deliveryMs = []; });
   const taps = execFileSync(kExpect, ['taps', kSeed, kTips], {encoding: 'utf8'}).trim().split('\n');
   for (const tap of taps) {

@@ -269,7 +269,7 @@ async function Choose(page, key, touch) {
 }
 
 async function Shot(page, name) {
-  if (process.env.PELLARUNE_SHOTS) await page.screenshot({path: require('node:path').join(process.env.PELLARUNE_SHOTS, name)});
+  if (process.env.PELLARUNE_SHOTS) await page.screenshot({path: require('node:path').join(process.env.PELLARUNE_SHOTS, name), scale: 'css'});
 }
 
 test('in a game on a touch screen the board fills the screen either way round; the canvas keeps the exact frame',
