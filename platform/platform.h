@@ -217,6 +217,20 @@ struct ScreenBox {
 // Tells the host `news`; with Started, where the board and the title lie on the game screen.
 void TellHost(GameNews news, const ScreenBox& board = {}, const ScreenBox& title = {});
 
+// Where play stands before a key is read, for a host that says it in words on request. Colours
+// are StoneColour codes (0 the Gap, 1 red, 2 blue, 3 yellow, 4 green); the corners in the order
+// left, right, top.
+struct PlaySituation {
+  uint8_t cursorFront = 0;  // the stone under the Cursor (0: the Cursor is on the Gap)
+  uint8_t cursorBack = 0;   // its back in a DoubleSided game, else 0
+  std::array<uint8_t, 3> cornerColours{};
+  std::array<uint8_t, 3> atHome{};  // the stones of its corner's colour in each CornerRegion
+  uint8_t regionCells = 0;          // the cells of one CornerRegion
+  bool operator==(const PlaySituation&) const = default;
+};
+// Tells the host where play stands (not while play is unseen).
+void TellSituation(const PlaySituation& situation);
+
 // ---- A record kept between runs ------------------------------------------------------------
 //
 // The machine keeps records of bytes for the program from one run to the next, each under a

@@ -13,6 +13,19 @@ StoneColour CornerColourOf(const GameState& game, Region region) {
   return StoneColour::Gap;
 }
 
+int StonesAtHome(const GameState& game, Region region) {
+  const BoardGeometry& board = GeometryOf(game.Size);
+  int home = 0;
+  for (int16_t row = 1; row <= board.rows; ++row) {
+    for (int16_t column = 1; column <= CellsInRow(game.Size, row); ++column) {
+      if (RegionOf(game.Size, column, row) == region && game.FrontBoard.at(column, row) == CornerColourOf(game, region)) {
+        ++home;
+      }
+    }
+  }
+  return home;
+}
+
 bool IsWon(const GameState& game) {
   // Any order of the cells gives the same answer: the test changes nothing and stops at the
   // first region cell that does not hold its corner's colour. The centre is not looked at.

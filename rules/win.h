@@ -10,3 +10,6 @@ bool IsWon(const GameState& game);
 
 // The colour of the CornerStone of a CornerRegion (the Gap for the centre, which has none).
 StoneColour CornerColourOf(const GameState& game, Region region);
+
+// The stones of a CornerRegion's FrontBoard that show its corner's colour: at home.
+int StonesAtHome(const GameState& game, Region region);

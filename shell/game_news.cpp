@@ -14,11 +14,26 @@ ScreenBox BoardBox(BoardSize size) {
                    static_cast<int16_t>(board.leftCorner.y + board.halfHeight)};
 }
 
+PlaySituation SituationOf(const GameState& game, const CellPosition& cursor) {
+  PlaySituation situation;
+  situation.cursorFront = static_cast<uint8_t>(game.FrontBoard.at(cursor.column, cursor.row));
+  if (game.DoubleSidedFlag) situation.cursorBack = static_cast<uint8_t>(game.BackBoard.at(cursor.column, cursor.row));
+  for (int corner = 0; corner < kCornerRegions; ++corner) {
+    const Region region = static_cast<Region>(corner);
+    situation.cornerColours[static_cast<size_t>(corner)] = static_cast<uint8_t>(CornerColourOf(game, region));
+    situation.atHome[static_cast<size_t>(corner)] = static_cast<uint8_t>(StonesAtHome(game, region));
+  }
+  situation.regionCells = GeometryOf(game.Size).stonesPerColour;
+  return situation;
+}
+
 void GameNewsTeller::BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) {
   cursorOnStone_ = gap.column != cursor.column || gap.row != cursor.row;
-  if (inGame_) return;
-  inGame_ = true;
-  TellHost(GameNews::Started, BoardBox(game.Size), TitleBox());
+  if (!inGame_) {
+    inGame_ = true;
+    TellHost(GameNews::Started, BoardBox(game.Size), TitleBox());
+  }
+  TellSituation(SituationOf(game, cursor));
 }
 
 void GameNewsTeller::AfterKey(const GameState& game, uint8_t key) {

@@ -9,9 +9,12 @@
 // The rectangle of the game screen that holds the board of this size, its CornerStones included.
 ScreenBox BoardBox(BoardSize size);
 
+// Where play stands with the Cursor on `cursor`: its stone, and the stones at home.
+PlaySituation SituationOf(const GameState& game, const CellPosition& cursor);
+
 // Tells the host the news of the play loops it follows (the run's Session has one): Started
-// before a game's first key is read, Tipped after each tip, Won or GivenUp after the key that
-// ends it.
+// before a game's first key is read, and before each key where play stands; Tipped after each
+// tip, Won or GivenUp after the key that ends it.
 class GameNewsTeller final : public PlayObserver {
  public:
   void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;

@@ -95,6 +95,7 @@ class Backend {
   // What the game does, for a host that shows more than the screens (TellHost); ignored by
   // default. Does not block.
   virtual void Told(GameNews /*news*/, const ScreenBox& /*board*/, const ScreenBox& /*title*/) {}
+  virtual void ToldSituation(const PlaySituation& /*situation*/) {}
   // Uniform integer from 0 to n - 1 (n at least 1) from the seeded generator; the headless
   // backend can script the values instead. Does not block.
   virtual uint16_t DrawRandom(uint16_t n);

@@ -301,6 +301,10 @@ void TellHost(GameNews news, const ScreenBox& board, const ScreenBox& title) {
   Machine().Told(news, board, title);
 }
 
+void TellSituation(const PlaySituation& situation) {
+  if (!g_installed.unseen) Machine().ToldSituation(situation);
+}
+
 // ---- Records kept between runs -------------------------------------------------------------
 
 bool ClaimKeptRecord(std::string_view name, std::string& why) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/platform.h"
@@ -60,6 +61,50 @@ TEST(GameNews, AWonGameEndsWithWonAndTheNextGameStartsAgain) {
   expected.insert(expected.end(), static_cast<size_t>(tips), GameNews::Tipped);
   expected.insert(expected.end(), {GameNews::Won, GameNews::Started, GameNews::GivenUp});
   EXPECT_EQ(news, expected);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<PlaySituation> SituationsOf(const std::vector<Key>& presses, GameState& game) {
+  HeadlessBackend machine;
+  machine.seed = kSeed;
+  InstalledMachine installed(machine);
+  for (uint8_t byte : KeyBytes(presses)) machine.TypeKey(byte);
+  RunPellarune(game);
+  return machine.situations;
+}
+
+TEST(GameNews, WherePlayStandsBeforeEachKeyTheLastOneStoneShortOfTheWin) {
+  const std::vector<Key> menuKey = {keys::Function(2)};
+  const std::vector<Key> winning = *WinningKeys(RunUntilKeysRunOut(kSeed, KeyBytes(menuKey)).game);
+  GameState game;
+  const std::vector<PlaySituation> situations = SituationsOf(Joined(menuKey, winning), game);
+  ASSERT_FALSE(situations.empty());
+  EXPECT_EQ(situations.front().cursorFront, 0) << "the Cursor starts on the Gap";
+  const std::array<uint8_t, 3> corners = {static_cast<uint8_t>(game.LeftCornerColour),
+                                          static_cast<uint8_t>(game.RightCornerColour),
+                                          static_cast<uint8_t>(game.TopCornerColour)};
+  bool onStone = false;
+  for (const PlaySituation& situation : situations) {
+    EXPECT_EQ(situation.cornerColours, corners);
+    EXPECT_EQ(situation.regionCells, 24);
+    EXPECT_EQ(situation.cursorBack, 0) << "a single-sided stone has no back";
+    onStone = onStone || situation.cursorFront != 0;
+  }
+  EXPECT_TRUE(onStone) << "the Cursor was never told on a stone";
+  // Before the tip that wins, the one cell of a region not at home is the Gap's.
+  const std::array<uint8_t, 3> last = situations.back().atHome;
+  EXPECT_EQ(last[0] + last[1] + last[2], 3 * 24 - 1);
+}
+
+TEST(GameNews, ADoubleSidedStoneUnderTheCursorIsToldWithItsBack) {
+  GameState game;
+  const std::vector<PlaySituation> situations = SituationsOf({keys::Function(4), keys::kLeft}, game);
+  ASSERT_FALSE(situations.empty());
+  EXPECT_NE(situations.back().cursorFront, 0);
+  EXPECT_NE(situations.back().cursorBack, 0);
 }
 
 }  // namespace

@@ -125,11 +125,13 @@ class HeadlessBackend : public Backend {
     news.push_back(item);
     if (item == GameNews::Started) newsBoxes = {board, title};
   }
+  void ToldSituation(const PlaySituation& told) override { situations.push_back(told); }
   // The records kept between runs.
   MemoryStore keptStore;
   // What the host was told, in order, and the board's and the title's place at the last start.
   std::vector<GameNews> news;
   std::pair<ScreenBox, ScreenBox> newsBoxes;
+  std::vector<PlaySituation> situations;  // one for each key read in play
 
   HeadlessBackend();
 

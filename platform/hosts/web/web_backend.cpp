@@ -162,6 +162,13 @@ class WebBackend final : public Backend, private FrameSink {
     const int boxes[] = {board.left, board.top, board.right, board.bottom, title.left, title.top, title.right, title.bottom};
     pellarune_news(static_cast<int>(news), boxes);
   }
+  void ToldSituation(const PlaySituation& told) override {
+    const auto& corners = told.cornerColours;
+    const auto& home = told.atHome;
+    const int situation[] = {told.cursorFront, told.cursorBack, corners[0], corners[1], corners[2],
+                             home[0],          home[1],         home[2],    told.regionCells};
+    pellarune_situation(situation);
+  }
   Input NextInput() override;
   // Keys come in while the program waits or yields to the browser.
   bool KeyWaiting() override { return !g_keys.Empty(); }

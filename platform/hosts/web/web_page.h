@@ -34,6 +34,9 @@ void pellarune_mode(int graphics);
 // What the game does (a GameNews); with Started, `boxes` holds the board's and the title's
 // rectangle on the game screen, four ints each (left, top, right, bottom, edges included).
 void pellarune_news(int news, const int* boxes);
+// Where play stands (PlaySituation): nine ints, the Cursor's stone and its back, the three
+// corner colours, the stones at home in the three regions, the cells of a region.
+void pellarune_situation(const int* situation);
 
 // The records kept between runs, in the page's storage under the page's address: claims
 // record `name` for this page (suspending the program while the browser's lock is asked for);

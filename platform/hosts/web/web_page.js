@@ -683,6 +683,14 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     takenOver: 'Another tab has taken this game over: it is not kept here any more.',
     leftInPlace: 'the kept game is left where it is, and no game is kept until it is resumed',
     setAside: 'The kept game is set aside as ',
+    noGame: 'No game is being played.',
+    cursorOnGap: 'The cursor is on the gap.',
+    cursorOn: 'The cursor is on a stone of ',
+    back: ', its back ',
+    colours: ['none', 'red', 'blue', 'yellow', 'green'],
+    atHome: 'At home: ',
+    corners: ['left corner', 'right corner', 'top corner'],
+    of: ' of ',
   };
   function say(text) { newsLine.textContent = text; }
   // A line for the player (the program's, or the page's own) in the page, not only on the console.
@@ -697,9 +705,27 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     if (text.startsWith('pellarune: ')) showMessage(text.slice('pellarune: '.length));
   }
 
+  // Where play stands, said when the player asks.
+  let playSituation = null;
+  function situation(told) { playSituation = told; }
+  function situationInWords() {
+    if (!playSituation) return texts.noGame;
+    const front = playSituation[0], back = playSituation[1], cells = playSituation[8];
+    const corners = playSituation.slice(2, 5), home = playSituation.slice(5, 8);
+    let words = front === 0 ? texts.cursorOnGap
+                            : texts.cursorOn + texts.colours[front] + (back ? texts.back + texts.colours[back] : '') + '.';
+    words += ' ' + texts.atHome + texts.corners.map((corner, i) =>
+        corner + ' (' + texts.colours[corners[i]] + ') ' + home[i] + texts.of + cells).join(', ') + '.';
+    return words;
+  }
+  document.getElementById('read-board').addEventListener('click', function () { say(situationInWords()); });
+
   function mode(graphics) {
     graphicsShown = graphics;
-    if (!graphics) boardBoxes = null;
+    if (!graphics) {
+      boardBoxes = null;
+      playSituation = null;
+    }
     showControls();
     fit();
   }
@@ -797,6 +823,6 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     recordedAudio: function () { return speaker.recording; },
   };
 
-  return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, store, ended, mode, news, attach};
+  return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, store, ended, mode, news, situation, attach};
 })();
 PellarunePage.attach(Module);
