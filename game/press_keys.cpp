@@ -1,7 +1,6 @@
 // From a press on the board to the keys that tip the stone pressed.
 #include "game/press_keys.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "rules/cursor.h"
@@ -10,16 +9,6 @@
 namespace {
 
 constexpr Side kSides[] = {Side::Left, Side::Right, Side::Horizontal};
-
-// Is pixel (x, y) inside the triangle of `cell`, or on its outline?
-bool InsideCell(const BoardGeometry& board, const CellPosition& cell, int x, int y) {
-  const int halfHeight = board.halfHeight;
-  // How far below the apex of an Up cell (above that of a Down cell) the pixel lies.
-  const int fromApex = OrientationOf(cell.column, cell.row) == Orientation::Up ? y - (cell.y - halfHeight)
-                                                                               : cell.y + halfHeight - y;
-  if (fromApex < 0 || fromApex > 2 * halfHeight) return false;
-  return 2 * halfHeight * std::abs(x - cell.x) <= board.halfWidth * fromApex;
-}
 
 int SquaredDistance(const CellPosition& cell, int x, int y) {
   return (x - cell.x) * (x - cell.x) + (y - cell.y) * (y - cell.y);
@@ -52,7 +41,6 @@ std::optional<CellPosition> NearestNeighbour(BoardSize size, const CellPosition&
 
 PressBytes PlayPressKeys(const GameState& game, const CellPosition& gap, const CellPosition& cursor, int x, int y) {
   PressBytes keys;
-  if (InsideCell(GeometryOf(game.Size), gap, x, y)) return keys;
   const std::optional<CellPosition> stone = NearestNeighbour(game.Size, gap, x, y);
   if (!stone) return keys;
   const TipKeys tipKeys = KeysToTip(gap, cursor, *stone);

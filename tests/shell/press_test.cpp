@@ -157,9 +157,12 @@ TEST_F(PlayPressTest, OnEveryCellOfBothBoardsAPressOnANeighbourTipsItFromWhereve
             ASSERT_TRUE(TipsOnly(gap, target)) << "the Cursor on (" << cursor.column << ", " << cursor.row << ")";
           }
         }
-        // On the Gap itself nothing, not even a beep.
-        BuildBoard(game, size, gap);
-        EXPECT_EQ(PlayPressKeys(game, gap, gap, gap.x, gap.y).count, 0);
+        // On the Gap's own cell, a third of the way from its centre to a neighbour's: that one.
+        for (const CellPosition& target : neighbours) {
+          BuildBoard(game, size, gap);
+          machine.TypePress(PixelPress(gap.x + (target.x - gap.x) / 3, gap.y + (target.y - gap.y) / 3));
+          ASSERT_TRUE(TipsOnly(gap, target)) << "a press on the Gap's cell";
+        }
       }
     }
   }
@@ -186,9 +189,11 @@ TEST_F(PlayPressTest, ThePressGoesToTheNearestNeighbourWithinOneCellsHeightAndTi
       {"the stone left of the left neighbour, 40 pixels from its centre", BoardSize::Mini, 236, 306, left},
       {"41 pixels from the left neighbour's centre", BoardSize::Mini, 235, 306, none},
       {"the stone under the neighbour below, 40 pixels from its centre", BoardSize::Mini, 301, 386, down},
-      {"the Gap's centre", BoardSize::Mini, 301, 306, none},
+      {"the Gap's centre, as near the left as the right neighbour", BoardSize::Mini, 301, 306, none},
       {"the Gap's apex, on its outline", BoardSize::Mini, 301, 286, none},
-      {"a corner of the Gap's base", BoardSize::Mini, 276, 326, none},
+      {"the Gap's cell left of its centre", BoardSize::Mini, 295, 306, left},
+      {"the Gap's cell near its base", BoardSize::Mini, 301, 320, down},
+      {"a corner of the Gap's base, by the left neighbour", BoardSize::Mini, 276, 326, left},
       {"above the Gap's apex, as near the left as the right neighbour", BoardSize::Mini, 301, 281, none},
       {"a pixel right of that", BoardSize::Mini, 302, 281, right},
       {"the left CornerStone", BoardSize::Mini, 76, 426, none},
@@ -197,6 +202,7 @@ TEST_F(PlayPressTest, ThePressGoesToTheNearestNeighbourWithinOneCellsHeightAndTi
       {"Maxi: the neighbour above", BoardSize::Maxi, 301, 302, up},
       {"Maxi: the left neighbour", BoardSize::Maxi, 281, 334, left},
       {"Maxi: below the Gap's apex, a tie", BoardSize::Maxi, 301, 355, none},
+      {"Maxi: the Gap's cell near its top", BoardSize::Maxi, 301, 322, up},
       {"Maxi: 32 pixels above the neighbour above", BoardSize::Maxi, 301, 270, up},
       {"Maxi: 33 pixels above it", BoardSize::Maxi, 301, 269, none},
   };

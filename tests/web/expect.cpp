@@ -32,12 +32,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/press_keys.h"
 #include "platform/machine/compose.h"
 #include "platform/machine/tone_synth.h"
 #include "rules/geometry.h"
 #include "shell/game_news.h"
 #include "shell/help.h"
-#include "game/press_keys.h"
 #include "tests/support/game_script.h"
 
 namespace {
