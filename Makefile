@@ -138,13 +138,14 @@ install: deps-run
 	cmake --install $(INSTALL_BUILD)
 
 # The browser version: a static site in $(WEB_BUILD)/site. A cross build with emscripten; the
-# text font's generator and the icons' tool run on the build machine, so they are built
-# natively first.
+# text font's generator, the icons' tool and the pictures' tool run on the build machine, so
+# they are built natively first.
 web: deps-web configure
-	cmake --build $(BUILD) -j $(JOBS) --target pellarune_fontgen pellarune_icons
+	cmake --build $(BUILD) -j $(JOBS) --target pellarune_fontgen pellarune_icons pellarune_screenshots
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	  -DPELLARUNE_FONTGEN=$(abspath $(BUILD))/tools/pellarune_fontgen \
-	  -DPELLARUNE_ICONS=$(abspath $(BUILD))/tools/pellarune_icons >/dev/null
+	  -DPELLARUNE_ICONS=$(abspath $(BUILD))/tools/pellarune_icons \
+	  -DPELLARUNE_SCREENSHOTS=$(abspath $(BUILD))/tools/pellarune_screenshots >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The site served on this machine only, for a player to open.

@@ -186,3 +186,28 @@ test('unknown address parameters are ignored, a bad seed with one line; a high-d
   AssertNoProblems(page);
   await page.close();
 });
+
+test('"How to play" is in the page\'s language, with the game\'s own pictures of a tip', async () => {
+  const cases = [
+    {locale: 'de-DE', query: '', summary: 'So wird gespielt', lang: 'de'},
+    {locale: 'en-GB', query: '', summary: 'How to play', lang: 'en'},
+    {locale: 'fr-FR', query: '', summary: 'How to play', lang: 'en'},
+    {locale: 'en-GB', query: '?lang=de', summary: 'So wird gespielt', lang: 'de'},
+  ];
+  for (const {locale, query, summary, lang} of cases) {
+    const page = await OpenPage(query, null, {viewport: {width: 1000, height: 800}, locale: locale});
+    const rules = await page.evaluate(() => {
+      const shown = (element) => element.getClientRects().length > 0;
+      const text = Array.from(document.querySelectorAll('#rules .text')).find(shown);
+      return {
+        lang: document.documentElement.lang,
+        summary: Array.from(document.querySelectorAll('#rules summary span')).filter(shown).map((span) => span.textContent),
+        textLang: text.lang,
+        pictures: Array.from(text.querySelectorAll('img')).map((img) => img.complete && img.naturalWidth),
+      };
+    });
+    assert.deepEqual(rules, {lang: lang, summary: [summary], textLang: lang, pictures: [150, 150]}, locale + query);
+    AssertNoProblems(page);
+    await page.close();
+  }
+});
