@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,15 @@ void PlotPixel(int16_t x, int16_t y, uint8_t colour);
 void SelectTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 // Strokes the text in the drawing colour, its top left corner at (x, y).
 void DrawText(int16_t x, int16_t y, std::string_view text);
+
+// A line of the graphics screen from (x1, y1) to (x2, y2).
+struct ScreenLine {
+  int16_t x1, y1, x2, y2;
+};
+// Draws `lines` in `colour` over the graphics screen for a while: what they cover comes back
+// as soon as ReadKeyCode has the next key (a mode switch drops them). For the comforts' marks
+// over the board; the game's own drawing never uses it.
+void DrawOverlay(std::span<const ScreenLine> lines, uint8_t colour);
 
 // ---- Text console: 80 x 25 cells of code page 437 ----------------------------------------
 

@@ -5,7 +5,8 @@ Session::Session(GameState& game, const Settings& settings)
     : game_(game),
       settings_(settings),
       standIn_(settings.demoKeysPerSecond ? MakePlayerStandIn(*settings.demoKeysPerSecond) : nullptr),
-      presses_(game) {}
+      presses_(game),
+      borders_(settings.ComfortsOn()) {}
 
 void Session::KeepGames(std::optional<uint64_t> runSeed, bool startAnew) {
   keeper_.reset();  // done with its record before it is claimed again
@@ -31,5 +32,6 @@ void Session::AfterKey(const GameState& game, uint8_t key) {
   presses_.AfterKey(game, key);
   if (keeper_) keeper_->AfterKey(game, key);
   news_.AfterKey(game, key);
+  borders_.AfterKey(game, key);
   for (PlayObserver* watcher : watchers_) watcher->AfterKey(game, key);
 }

@@ -13,6 +13,7 @@
 #include "shell/game_run.h"
 #include "shell/keeping.h"
 #include "shell/press_typing.h"
+#include "shell/region_borders.h"
 #include "shell/settings.h"
 
 // What a run has, made once by the program's entry (or a test) and handed to RunPellarune,
@@ -52,5 +53,6 @@ class Session final : public Typist, public PlayObserver {
   std::unique_ptr<PlayerStandIn> standIn_;
   PressTyping presses_;
   GameNewsTeller news_;  // tells the host of play
+  RegionBorders borders_;  // the corner regions shown on request
   std::vector<PlayObserver*> watchers_;
 };

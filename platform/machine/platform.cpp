@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/machine/backend.h"
@@ -28,6 +30,8 @@ struct Installed {
   // key byte that KeyPressed took to see past the presses before it.
   PressBytes ahead;
   uint8_t aheadNext = 0;
+  // The pixels an overlay drew over, and what they held before.
+  std::vector<std::pair<int, uint8_t>> overlaid;
 };
 Installed g_installed;
 
@@ -55,7 +59,21 @@ void Changed(const ScreenArea& area) {
   if (!g_installed.unseen) Machine().ScreenChanged(area);
 }
 void Switched() {
+  g_installed.overlaid.clear();
   if (!g_installed.unseen) Machine().ModeChanged();
+}
+
+// Puts back what the overlay drew over.
+void ClearOverlay() {
+  if (g_installed.overlaid.empty()) return;
+  Screen& screen = TheScreen();
+  ScreenArea area{DisplayMode::Graphics};
+  for (const auto& [at, colour] : g_installed.overlaid) {
+    screen.pixels[static_cast<size_t>(at)] = colour;
+    area.Add(ScreenArea::OfPixels(at % kScreenWidth, at / kScreenWidth, at % kScreenWidth, at / kScreenWidth));
+  }
+  g_installed.overlaid.clear();
+  Changed(area);
 }
 
 TextCell& CellAt(Screen& screen, int column, int row) {
@@ -129,6 +147,22 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   RasteriseLine(screen, x1, y1, x2, y2, screen.drawColour);
   Machine().Drawn(DrawCall{x1, y1, x2, y2, screen.drawColour, false});
   Changed(ScreenArea::OfPixels(x1, y1, x2, y2));
+}
+
+void DrawOverlay(std::span<const ScreenLine> lines, uint8_t colour) {
+  Screen& screen = TheScreen();
+  if (screen.mode != DisplayMode::Graphics) return;
+  ClearOverlay();
+  const auto before = screen.pixels;
+  ScreenArea area{DisplayMode::Graphics};
+  for (const ScreenLine& line : lines) {
+    RasteriseLine(screen, line.x1, line.y1, line.x2, line.y2, colour & kPaletteMask);
+    area.Add(ScreenArea::OfPixels(line.x1, line.y1, line.x2, line.y2));
+  }
+  for (size_t at = 0; at < before.size(); ++at) {
+    if (screen.pixels[at] != before[at]) g_installed.overlaid.emplace_back(static_cast<int>(at), before[at]);
+  }
+  Changed(area);
 }
 
 void PlotPixel(int16_t x, int16_t y, uint8_t colour) {
@@ -240,10 +274,11 @@ RunInput::~RunInput() {
 }
 
 uint8_t ReadKeyCode() {
-  if (g_installed.typist) {
-    if (const std::optional<uint8_t> typed = g_installed.typist->NextKeyByte()) return *typed;
-  }
-  return ReadKeyboard();
+  std::optional<uint8_t> typed;
+  if (g_installed.typist) typed = g_installed.typist->NextKeyByte();
+  const uint8_t byte = typed ? *typed : ReadKeyboard();
+  ClearOverlay();  // shown until this key came
+  return byte;
 }
 
 

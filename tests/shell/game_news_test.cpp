@@ -1,15 +1,18 @@
 // What the host is told of play, on the headless machine: a game's start with where its board
-// and title lie, a tip for every stone tipped (not for refused keys, nor Return on the Gap), and
-// the game's end as won or given up.
+// and title lie, a tip for every stone tipped (not for refused keys, nor Return on the Gap), the
+// game's end as won or given up, where play stands; and the corner regions shown on request.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "platform/pc/palette.h"
 #include "platform/platform.h"
 #include "shell/game_news.h"
 #include "shell/menu.h"
+#include "shell/region_borders.h"
+#include "shell/session.h"
 #include "tests/sdl/game_script.h"
 
 namespace {
@@ -105,6 +108,47 @@ TEST(GameNews, ADoubleSidedStoneUnderTheCursorIsToldWithItsBack) {
   ASSERT_FALSE(situations.empty());
   EXPECT_NE(situations.back().cursorFront, 0);
   EXPECT_NE(situations.back().cursorBack, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen when the program asks for the key after `presses`, in a run with `settings`.
+std::vector<uint8_t> ScreenAfter(const std::vector<Key>& presses, const Settings& settings = {}) {
+  HeadlessBackend machine;
+  machine.seed = kSeed;
+  InstalledMachine installed(machine);
+  for (uint8_t byte : KeyBytes(presses)) machine.TypeKey(byte);
+  std::vector<uint8_t> screen;
+  machine.beforeKeyRead = [&](uint64_t) {
+    if (machine.keysWaiting() == 0) screen.assign(machine.screen().pixels.begin(), machine.screen().pixels.end());
+  };
+  GameState game;
+  Session session(game, settings);
+  RunPellarune(session);
+  return screen;
+}
+
+TEST(CornerRegionsShown, CDrawsTheirBordersOverTheBoardUntilTheNextKeyAndNotWithOriginal) {
+  const Key kC{"c", {'c', 0}, 1};
+  for (const int functionKey : {2, 5}) {
+    const Key menuKey = keys::Function(functionKey);
+    const std::vector<uint8_t> board = ScreenAfter({menuKey});
+    const std::vector<uint8_t> shown = ScreenAfter({menuKey, kC});
+    const BoardSize size = functionKey == 2 ? BoardSize::Mini : BoardSize::Maxi;
+    for (const ScreenLine& line : RegionBorderLines(size)) {
+      // The middle of each line is drawn in the borders' colour, which no stone has.
+      const size_t middle = static_cast<size_t>((line.y1 + line.y2) / 2 * kScreenWidth + (line.x1 + line.x2) / 2);
+      EXPECT_EQ(shown[middle], palette::kLightMagenta) << "F" << functionKey;
+    }
+    EXPECT_NE(shown, board);
+    // The next key finds the board as it was: an arrow after C leaves what the arrow alone leaves.
+    EXPECT_EQ(ScreenAfter({menuKey, kC, keys::kLeft}), ScreenAfter({menuKey, keys::kLeft})) << "F" << functionKey;
+    Settings original;
+    original.original = true;
+    EXPECT_EQ(ScreenAfter({menuKey, kC}, original), board) << "--original draws nothing";
+  }
 }
 
 }  // namespace

@@ -416,15 +416,21 @@ test('on a touch screen the menu\'s entries are buttons a finger can hit; the co
     await AssertFrame(page, kSeed, ['F1'], 'the help from its button');
     await Choose(page, 'F5', true);
     await AssertFrame(page, kSeed, ['F1', 'F5'], 'maxidouble from its button');
-    assert.deepEqual(await shownTexts(), ['Give up', 'Read the board', 'Settings', 'Full screen'], 'in a game');
+    assert.deepEqual(await shownTexts(), ['Give up', 'Read the board', 'Corners', 'Settings', 'Full screen'], 'in a game');
     assert.ok((await buttons()).every((button) => !button.shown || (button.inside && button.height >= 44)));
     assert.equal(await page.textContent('#news'), 'A game has started.');
     await page.tap('#read-board');
     assert.match(await page.textContent('#news'), new RegExp('^The cursor is on the gap\\. At home: left corner ' +
                  '\\((red|blue|yellow|green)\\) [0-9]+ of 48, right corner .* of 48, top corner .* of 48\\.$'));
+    // Corners: the corner regions' borders over the board until the next key.
+    const board = await CanvasPixels(page);
+    await page.tap('#corners');
+    page.typed++;
+    await Settle(page);
+    assert.ok(!(await CanvasPixels(page)).equals(board), 'the corner regions are shown');
     await page.tap('#give-up');
     page.typed++;
-    await AssertFrame(page, kSeed, ['F1', 'F5', 'Escape'], 'the menu after Give up');
+    await AssertFrame(page, kSeed, ['F1', 'F5', 'c', 'Escape'], 'the menu after Give up');
     assert.equal(await page.textContent('#news'), 'The game is given up.');
     assert.equal((await shownTexts())[0], 'minipellarune', 'the menu\'s buttons again');
     AssertNoProblems(page);

@@ -365,16 +365,17 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
-  // The buttons that are keys: the menu's entries are its function keys, Give up is Esc. After
+  // The buttons that are keys: the menu's entries are its function keys, Give up is Esc, Corners
+  // is C (the corner regions' borders until the next key). After
   // a click the focus goes back to the game, as if the key had been typed.
   for (const button of document.querySelectorAll('button[data-key]')) {
     button.addEventListener('click', function () {
       speaker.start();
       if (state.ended) return;
-      const key = button.dataset.key;
+      const code = button.dataset.key, key = button.dataset.text || code;
       state.keysDown++;
-      if (earlyKeys) earlyKeys.push([key, key, 0, false]);
-      else keyDown(key, key, 0, false);
+      if (earlyKeys) earlyKeys.push([code, key, 0, false]);
+      else keyDown(code, key, 0, false);
       if (!touchLayout) canvas.focus();
     });
   }
