@@ -13,7 +13,7 @@
 #include "shell/menu.h"
 #include "shell/region_borders.h"
 #include "shell/session.h"
-#include "tests/sdl/game_script.h"
+#include "tests/support/game_script.h"
 
 namespace {
 
