@@ -401,12 +401,12 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     settingsPanel.hidden = !settingsPanel.hidden;
     if (!settingsPanel.hidden) vibrateBox.focus();
   });
-  function CloseSettings() {
+  function closeSettings() {
     settingsPanel.hidden = true;
     document.getElementById('settings-button').focus();
   }
-  document.getElementById('settings-done').addEventListener('click', CloseSettings);
-  settingsPanel.addEventListener('keydown', function (event) { if (event.key === 'Escape') CloseSettings(); });
+  document.getElementById('settings-done').addEventListener('click', closeSettings);
+  settingsPanel.addEventListener('keydown', function (event) { if (event.key === 'Escape') closeSettings(); });
 
   // ---- The speaker: Web Audio, started by the first key or press -----------------------------
   // Its module and synthesiser are fetched with the page, so that a connection lost later does
