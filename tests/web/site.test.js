@@ -187,7 +187,8 @@ test('unknown address parameters are ignored, a bad seed with one line; a high-d
   await page.close();
 });
 
-test('"How to play" is in the page\'s language, with the game\'s own pictures of a tip', async () => {
+test('"How to play" and the page\'s buttons are in the page\'s language, with the game\'s own pictures of a tip',
+     async () => {
   const cases = [
     {locale: 'de-DE', query: '', summary: 'So wird gespielt', lang: 'de'},
     {locale: 'en-GB', query: '', summary: 'How to play', lang: 'en'},
@@ -204,9 +205,14 @@ test('"How to play" is in the page\'s language, with the game\'s own pictures of
         summary: Array.from(document.querySelectorAll('#rules summary span')).filter(shown).map((span) => span.textContent),
         textLang: text.lang,
         pictures: Array.from(text.querySelectorAll('img')).map((img) => img.complete && img.naturalWidth),
+        settings: document.getElementById('settings-button').textContent,
       };
     });
-    assert.deepEqual(rules, {lang: lang, summary: [summary], textLang: lang, pictures: [150, 150]}, locale + query);
+    assert.deepEqual(rules, {lang: lang, summary: [summary], textLang: lang, pictures: [150, 150],
+                             settings: lang === 'de' ? 'Einstellungen' : 'Settings'}, locale + query);
+    await Press(page, ['F2']);
+    await Settle(page);
+    assert.equal(await page.textContent('#news'), lang === 'de' ? 'Ein Spiel hat begonnen.' : 'A game has started.');
     AssertNoProblems(page);
     await page.close();
   }

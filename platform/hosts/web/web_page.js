@@ -616,7 +616,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     },
     letTheGameGo() {
       if (!this.release) return;
-      this.refusal = texts.takenOver;
+      this.refusal = kTakenOverReason;
       this.release();
       this.release = null;
       this.heldKey = '';
@@ -672,8 +672,8 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         this.storage.setItem(aside, this.value || '');
       } catch (error) {
         // Left where it is, and written over by no other game.
-        this.refusal = texts.leftInPlace;
-        return {reason: 'the page\'s storage refused it (' + error.name + '): ' + texts.leftInPlace};
+        this.refusal = kLeftInPlace;
+        return {reason: 'the page\'s storage refused it (' + error.name + '): ' + kLeftInPlace};
       }
       this.discard();
       for (const old of numbers.slice(kKeptAside - 1)) this.storage.removeItem(prefix + old);
@@ -685,24 +685,51 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   takeOver.addEventListener('click', function () { store.takeTheGameOver(); });
 
   // ---- What the page says: the news of play, the program's own lines --------------------------
-  const texts = {
-    started: 'A game has started.',
-    resumed: 'The game left unfinished is resumed where it was.',
-    won: 'Won: each corner region holds only its corner\'s colour.',
-    givenUp: 'The game is given up.',
-    ended: 'The game has ended.',
-    takenOver: 'Another tab has taken this game over: it is not kept here any more.',
-    leftInPlace: 'the kept game is left where it is, and no game is kept until it is resumed',
-    setAside: 'The kept game is set aside as ',
-    noGame: 'No game is being played.',
-    cursorOnGap: 'The cursor is on the gap.',
-    cursorOn: 'The cursor is on a stone of ',
-    back: ', its back ',
-    colours: ['none', 'red', 'blue', 'yellow', 'green'],
-    atHome: 'At home: ',
-    corners: ['left corner', 'right corner', 'top corner'],
-    of: ' of ',
+  // In the page's language; the program's own lines stay as it writes them.
+  const kTexts = {
+    en: {
+      started: 'A game has started.',
+      resumed: 'The game left unfinished is resumed where it was.',
+      won: 'Won: each corner region holds only its corner\'s colour.',
+      givenUp: 'The game is given up.',
+      ended: 'The game has ended.',
+      takenOver: 'Another tab has taken this game over: it is not kept here any more.',
+      setAside: 'The kept game is set aside as ',
+      noGame: 'No game is being played.',
+      cursorOnGap: 'The cursor is on the gap.',
+      cursorOn: 'The cursor is on a stone of ',
+      back: ', its back ',
+      colours: ['none', 'red', 'blue', 'yellow', 'green'],
+      atHome: 'At home: ',
+      corners: ['left corner', 'right corner', 'top corner'],
+      of: ' of ',
+    },
+    de: {
+      started: 'Ein Spiel hat begonnen.',
+      resumed: 'Das unbeendete Spiel geht weiter, wo es war.',
+      won: 'Gewonnen: jede Eckregion h\u00e4lt nur die Farbe ihrer Ecke.',
+      givenUp: 'Das Spiel ist aufgegeben.',
+      ended: 'Das Spiel ist beendet.',
+      takenOver: 'Ein anderer Tab hat dieses Spiel \u00fcbernommen: hier wird es nicht mehr aufbewahrt.',
+      setAside: 'Das aufbewahrte Spiel ist beiseitegelegt als ',
+      noGame: 'Es wird kein Spiel gespielt.',
+      cursorOnGap: 'Der Cursor steht auf der L\u00fccke.',
+      cursorOn: 'Der Cursor steht auf einem Stein in ',
+      back: ', R\u00fcckseite ',
+      colours: ['keiner', 'Rot', 'Blau', 'Gelb', 'Gr\u00fcn'],
+      atHome: 'Zu Hause: ',
+      corners: ['linke Ecke', 'rechte Ecke', 'obere Ecke'],
+      of: ' von ',
+    },
   };
+  const texts = kTexts[document.documentElement.lang] || kTexts.en;
+  // The refusals the program is handed, in its own language.
+  const kTakenOverReason = 'another tab has taken this game over';
+  const kLeftInPlace = 'the kept game is left where it is, and no game is kept until it is resumed';
+  // The page's own words in German where it is German: each element that has them says so.
+  if (document.documentElement.lang === 'de') {
+    for (const element of document.querySelectorAll('[data-de]')) element.textContent = element.dataset.de;
+  }
   function say(text) { newsLine.textContent = text; }
   // A line for the player (the program's, or the page's own) in the page, not only on the console.
   function showMessage(text) {
