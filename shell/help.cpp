@@ -119,6 +119,45 @@ std::optional<HelpLanguage> HelpLanguageOfCode(std::string_view code) {
   return std::nullopt;
 }
 
+namespace {
+
+// The language a locale's or a preference's name begins with: "de" of "de_DE.UTF-8@euro" and
+// of "de-AT".
+std::string_view LanguagePart(std::string_view name) { return name.substr(0, name.find_first_of("_.@-")); }
+
+std::optional<HelpLanguage> FirstOfOurs(std::string_view preferences) {
+  while (!preferences.empty()) {
+    const size_t end = preferences.find_first_of(":,");
+    if (const auto language = HelpLanguageOfCode(LanguagePart(preferences.substr(0, end)))) return language;
+    preferences = end == preferences.npos ? std::string_view() : preferences.substr(end + 1);
+  }
+  return std::nullopt;
+}
+
+bool Untranslated(std::string_view locale) {
+  const std::string_view language = LanguagePart(locale);
+  return language.empty() || language == "C" || language == "POSIX";
+}
+
+}  // namespace
+
+HelpLanguage HelpLanguageOfPreferences(std::string_view preferences) {
+  return FirstOfOurs(preferences).value_or(kUntranslatedHelpLanguage);
+}
+
+HelpLanguage HelpLanguageOfLocale(const LocaleVariables& variables) {
+  std::string_view locale;
+  for (std::string_view value : {variables.lcAll, variables.lcMessages, variables.lang}) {
+    if (!value.empty()) {
+      locale = value;
+      break;
+    }
+  }
+  if (Untranslated(locale)) return kUntranslatedHelpLanguage;
+  if (const auto preferred = FirstOfOurs(variables.language)) return *preferred;
+  return HelpLanguageOfPreferences(locale);
+}
+
 std::string HelpLanguageChoices() {
   std::string choices;
   for (size_t i = 0; i < kLanguageNames.size(); ++i) {

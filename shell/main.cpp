@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "rules/board.h"
 #include "platform/host.h"
@@ -50,8 +51,18 @@ std::string DisplaysTried() {
   return tried;
 }
 
+// An environment variable's value; empty when it is not set.
+std::string_view Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 int Run(int argc, char** argv) {
-  const CommandLine line = ParseCommandLine(argc, argv);
+  CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.languageGiven && line.settings.ComfortsOn()) {
+    line.settings.helpLanguage = HelpLanguageOfLocale(
+        {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")});
+  }
   switch (line.action) {
     case CommandLine::Action::Refuse:
       std::fprintf(stderr, "pellarune: %s. %s\n", line.problem.c_str(), kUsage);
@@ -69,8 +80,9 @@ int Run(int argc, char** argv) {
           "  --original    the original game byte for byte: every comfort of this port off\n"
           "  --demo        the computer plays each game started from the menu; Esc gives it up\n"
           "  --demo-speed K  keys a second the computer types with --demo, 1 to 1000 (default 30)\n"
-          "  --lang L      the rules on the help screen (F1), by default %s:\n"
-          "                %s\n"
+          "  --lang L      the rules on the help screen (F1): %s;\n"
+          "                by default German for a German locale (LANGUAGE, LC_ALL,\n"
+          "                LC_MESSAGES, LANG), else English; German with --original\n"
           "  -h, --help    this text\n"
           "  --version     the version\n"
           "A value follows its option as the next argument or after an equals sign: --scale=3.\n"
@@ -78,7 +90,7 @@ int Run(int argc, char** argv) {
           "is resumed where it was at the next start: by a run with the same --seed, or, played\n"
           "without one, by a run without one. Won and given-up games and --demo games are not\n"
           "kept. The games are kept in $XDG_STATE_HOME/pellarune (~/.local/state/pellarune).\n",
-          kUsage, std::string(HelpLanguages().front().code).c_str(), HelpLanguageChoices().c_str());
+          kUsage, HelpLanguageChoices().c_str());
       return Printed() ? 0 : kExitNotWritten;
     case CommandLine::Action::ShowVersion:
       std::printf("pellarune %s\n", PELLARUNE_VERSION);

@@ -105,6 +105,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       const std::optional<HelpLanguage> language = HelpLanguageOfCode(value);
       if (!language) return refuse("--lang takes " + HelpLanguageChoices() + ", not " + Quoted(value));
       line.settings.helpLanguage = *language;
+      line.languageGiven = true;
     } else {
       return refuse("unknown option " + Quoted(arg));
     }

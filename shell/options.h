@@ -15,6 +15,8 @@ struct CommandLine {
   Settings settings;  // --demo (--demo-speed), --lang, --original
   // --new: a game kept from an earlier run is discarded, not resumed.
   bool startAnew = false;
+  // --lang was given: the rules' language is the one it names, not the locale's.
+  bool languageGiven = false;
   std::string problem;  // why the command line was refused
 };
 

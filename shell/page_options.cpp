@@ -41,4 +41,14 @@ EMSCRIPTEN_KEEPALIVE const char* pellarune_help_languages() {
   return lines.c_str();
 }
 
+// The --lang value of the rules for the browser's languages by preference, written where the
+// options are, ':' between them.
+EMSCRIPTEN_KEEPALIVE const char* pellarune_language_of_browser() {
+  const HelpLanguage language = HelpLanguageOfPreferences(g_optionText);
+  for (const HelpLanguageName& name : HelpLanguages()) {
+    if (name.language == language) return name.code.data();
+  }
+  return "";
+}
+
 }  // extern "C"

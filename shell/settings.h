@@ -8,7 +8,7 @@
 
 // The run's settings; the session hands each part what it needs of them.
 struct Settings {
-  HelpLanguage helpLanguage = kOriginalHelpLanguage;  // --lang
+  HelpLanguage helpLanguage = kOriginalHelpLanguage;  // --lang, else the locale's (not under --original)
   std::optional<uint16_t> demoKeysPerSecond;         // --demo: the computer plays every game
   // --original: every comfort off (the keys the original ignores stay ignored, nothing is
   // drawn or shown that the original does not), so that the run is the original's byte for byte.

@@ -76,10 +76,13 @@ class WindowTest : public ::testing::Test {
   }
 
   // Starts the program at scale 1 and waits until the menu asks for a key, in its window.
-  void StartGame(std::vector<std::string> arguments = {}) {
+  // Its locale is German (the original's rules) unless `lang` says otherwise.
+  void StartGame(std::vector<std::string> arguments = {}, const std::string& lang = "de_DE.UTF-8") {
     std::vector<std::string> argv = {PELLARUNE_PROGRAM, "--scale", "1"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     Environment environment = DisplayEnvironment(display_.Name());
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) environment.push_back({variable, std::nullopt});
+    environment.push_back({"LANG", lang});
     const std::string trace = directory_.File("trace");
     environment.push_back({"PELLARUNE_TRACE", trace});
     environment.push_back({"XDG_STATE_HOME", directory_.File("state")});  // a game kept stays here
@@ -120,6 +123,24 @@ TEST_F(WindowTest, ShowsTheMenuAndTheHelpPixelForPixelAndEndsOnF8) {
   Press({"F8"});
   EXPECT_EQ(ExitCode(), 0);
   EXPECT_EQ(ErrorOutput(), "");
+}
+
+TEST_F(WindowTest, TheRulesComeInTheLocalesLanguage) {
+  const struct {
+    const char* lang;
+    HelpLanguage rules;
+  } cases[] = {{"en_US.UTF-8", HelpLanguage::English}, {"de_DE.UTF-8", HelpLanguage::German}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    ASSERT_NO_FATAL_FAILURE(StartGame({}, c.lang));
+    Press({"F1"});
+    EXPECT_TRUE(Shows(ExpectedFrames([&c] {
+      ShowMenuScreen(1, 15);
+      ShowHelpScreen(c.rules);
+    })));
+    Press({"F8"});
+    EXPECT_EQ(ExitCode(), 0);
+  }
 }
 
 TEST_F(WindowTest, TypedCharactersActLikeTheirFunctionKeys) {

@@ -162,4 +162,46 @@ TEST_F(HelpTest, TheCommandLineChoosesTheEnglishRules) {
   EXPECT_EQ(TextRow(8, 2, 44), " Keys: Use the cursor keys to position the ");
 }
 
+// The locale's variables by their precedence, and the values that mean nothing or the
+// untranslated locale.
+TEST(HelpLanguageTest, TheLocaleChoosesTheRulesLanguage) {
+  constexpr HelpLanguage de = HelpLanguage::German, en = HelpLanguage::English;
+  struct Case {
+    LocaleVariables variables;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+    HelpLanguage expected;
+  };
+  const Case cases[] = {
+      {{"", "", "", ""}, en},                              // nothing set: the C locale
+      {{"", "", "", "de_DE.UTF-8"}, de},
+      {{"", "", "", "de_AT.UTF-8@euro"}, de},
+      {{"", "", "", "de"}, de},
+      {{"", "", "", "en_US.UTF-8"}, en},
+      {{"", "", "", "fr_FR.UTF-8"}, en},                   // a language we have no rules for
+      {{"", "", "de_CH.UTF-8", "en_GB.UTF-8"}, de},        // LC_MESSAGES before LANG
+      {{"", "en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8"}, en},  // LC_ALL before both
+      {{"", "", "", "C"}, en},
+      {{"", "POSIX", "", "de_DE.UTF-8"}, en},
+      {{"", "C.UTF-8", "", ""}, en},
+      {{"de", "", "", "en_US.UTF-8"}, de},                 // LANGUAGE before the locale
+      {{"fr:de:en", "", "", "en_US.UTF-8"}, de},           // its first language of ours
+      {{"fr:it", "", "", "de_DE.UTF-8"}, de},              // none of ours: the locale's
+      {{"::en_GB", "", "", "de_DE.UTF-8"}, en},            // empty entries skipped
+      {{"de", "C", "", ""}, en},                           // the C locale ignores LANGUAGE
+      {{"de", "", "", ""}, en},                            // and so does no locale at all
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HelpLanguageOfLocale(c.variables), c.expected)
+        << "LANGUAGE=" << c.variables.language << " LC_ALL=" << c.variables.lcAll
+        << " LC_MESSAGES=" << c.variables.lcMessages << " LANG=" << c.variables.lang;
+  }
+}
+
+TEST(HelpLanguageTest, TheBrowsersLanguagesChooseTheRulesLanguage) {
+  EXPECT_EQ(HelpLanguageOfPreferences("de-DE:en-US"), HelpLanguage::German);
+  EXPECT_EQ(HelpLanguageOfPreferences("fr-FR:en-GB:de"), HelpLanguage::English);
+  EXPECT_EQ(HelpLanguageOfPreferences("fr-FR:de-CH"), HelpLanguage::German);
+  EXPECT_EQ(HelpLanguageOfPreferences("ja"), HelpLanguage::English);
+  EXPECT_EQ(HelpLanguageOfPreferences(""), HelpLanguage::English);
+}
+
 }  // namespace

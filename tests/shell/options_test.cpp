@@ -36,6 +36,8 @@ TEST(OptionsTest, AcceptedOptionsSetTheWindowAndTheSeed) {
   EXPECT_EQ(none.settings.helpLanguage, HelpLanguage::German);
   EXPECT_EQ(Parse({"--lang", "en"}).settings.helpLanguage, HelpLanguage::English);
   EXPECT_EQ(Parse({"--lang=en", "--lang=de"}).settings.helpLanguage, HelpLanguage::German);
+  EXPECT_FALSE(none.languageGiven);
+  EXPECT_TRUE(Parse({"--lang=de"}).languageGiven);
   EXPECT_FALSE(none.startAnew);
   EXPECT_TRUE(Parse({"--new", "--seed", "3"}).startAnew);
   EXPECT_FALSE(none.settings.original);

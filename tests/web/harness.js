@@ -90,7 +90,9 @@ function Taps(text) {
 }
 
 // ---- The page ------------------------------------------------------------------------------
-const kDesktop = {viewport: {width: 1000, height: 800}, deviceScaleFactor: 1};
+// A German browser, unless a test says otherwise: the rules are then the original's, as the
+// headless machine draws them without --lang.
+const kDesktop = {viewport: {width: 1000, height: 800}, deviceScaleFactor: 1, locale: 'de-DE'};
 
 // Opens the page in a context of its own (`screen`: Playwright's context options, a desktop
 // window unless given); `before` runs in it before the page's own scripts (to take a browser

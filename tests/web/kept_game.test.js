@@ -19,7 +19,7 @@ const kKeptKey = 'pellarune / kept-game-seed-' + kSeed;
 function ProgramLines(page) { return page.warnings.filter((line) => line.startsWith('pellarune:')); }
 
 test('a game left by a reload or a closed tab is resumed as it was; ?new=1 discards it', async () => {
-  const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}});
+  const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}, locale: 'de-DE'});
   const tips = Words(Expect('tips', kSeed, 12));
   const first = ['F2', ...tips.slice(0, 12)];
   const page = await OpenTab(context, '?seed=' + kSeed);
@@ -48,7 +48,7 @@ test('a game left by a reload or a closed tab is resumed as it was; ?new=1 disca
 });
 
 test('a second tab neither resumes nor keeps; a damaged game is set aside; without storage the game plays', async () => {
-  const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}});
+  const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}, locale: 'de-DE'});
   const keys = ['F2', ...Words(Expect('tips', kSeed, 4))];
   const first = await OpenTab(context, '?seed=' + kSeed);
   await Press(first, keys);

@@ -112,7 +112,7 @@ test('loaded once, the page plays offline, with sound and its address options; a
 
 test('the sound comes with the page: a connection lost before the first key leaves the game its sound', async () => {
   // No service worker here: only what the page fetched when it loaded.
-  const page = await OpenPage('?seed=5', null, {viewport: {width: 1000, height: 800}, serviceWorkers: 'block'});
+  const page = await OpenPage('?seed=5', null, {viewport: {width: 1000, height: 800}, serviceWorkers: 'block', locale: 'de-DE'});
   const failed = [];
   page.on('requestfailed', (request) => failed.push(new URL(request.url()).pathname));
   await page.context().setOffline(true);

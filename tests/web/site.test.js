@@ -147,13 +147,22 @@ test('?demo=1 has the computer win the game that F2 starts and brings the menu b
 
 test('the program checks the address\'s options: each it refuses gets one line and is left out; the page names the rules\' language', async () => {
   const cases = [
+    // A refused language leaves the browser's; the link keeps every other option.
     {query: '?seed=' + kSeed + '&demo=1&demo-speed=0&lang=fr', refused: ['--demo-speed', '--lang'], shown: ' (in German)',
-     link: ['?lang=en', 'in English']},
-    {query: '?seed=' + kSeed + '&lang=en', refused: [], shown: ' (in English)', link: ['?lang=de', 'in German, as the original has them']},
+     link: ['?seed=' + kSeed + '&demo=1&demo-speed=0&lang=en&mute=1', 'in English']},
+    {query: '?seed=' + kSeed + '&lang=en', refused: [], shown: ' (in English)',
+     link: ['?seed=' + kSeed + '&lang=de&mute=1', 'in German, as the original has them']},
+    // No language in the address: the browser's, German for German, English for any other.
+    {query: '?seed=' + kSeed, refused: [], shown: ' (in English)', locale: 'fr-FR',
+     link: ['?seed=' + kSeed + '&mute=1&lang=de', 'in German, as the original has them']},
+    {query: '?seed=' + kSeed, refused: [], shown: ' (in German)', locale: 'de-AT',
+     link: ['?seed=' + kSeed + '&mute=1&lang=en', 'in English']},
   ];
   for (const c of cases) {
-    const page = await OpenPage(c.query + '&mute=1');
+    const page = await OpenPage(c.query + '&mute=1', null, c.locale ? {viewport: {width: 1000, height: 800}, locale: c.locale} : undefined);
     await AssertFrame(page, kSeed, [], 'the menu of ' + c.query);
+    await Press(page, ['F1']);
+    await AssertFrame(page, kSeed, c.shown === ' (in English)' ? ['--lang', 'en', 'F1'] : ['F1'], 'the rules of ' + c.query);
     for (const option of ['--seed', '--demo-speed', '--lang']) {
       assert.equal(page.warnings.filter((line) => line.includes(option)).length, c.refused.includes(option) ? 1 : 0,
                    option + ' in ' + c.query);
@@ -171,7 +180,7 @@ test('the program checks the address\'s options: each it refuses gets one line a
 
 test('unknown address parameters are ignored, a bad seed with one line; a high-density display', async () => {
   // 1001 CSS pixels at 2.5 device pixels each: filling the width would be 2502.5 of them.
-  const page = await OpenPage('?seed=12x&colour=red&mute=1', null, {viewport: {width: 1001, height: 2000}, deviceScaleFactor: 2.5});
+  const page = await OpenPage('?seed=12x&colour=red&mute=1', null, {viewport: {width: 1001, height: 2000}, deviceScaleFactor: 2.5, locale: 'de-DE'});
   await AssertFrame(page, kSeed, [], 'the menu');
   const devicePixels = await page.evaluate(() => {
     const box = document.getElementById('screen').getBoundingClientRect();

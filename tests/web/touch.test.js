@@ -12,8 +12,8 @@ const {
 } = require('./harness.js');
 
 const kSeed = 5;
-const kPortrait = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
-const kLandscape = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+const kPortrait = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'de-DE'};
+const kLandscape = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'de-DE'};
 // The menu's lines: "minipellarune" and "maxidouble" on rows 11 and 14, from column 59 to 79.
 const kMiniLine = CellPixel(62, 11);
 const kMaxiDoubleLine = CellPixel(62, 14);

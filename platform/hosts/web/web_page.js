@@ -87,6 +87,13 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       args.push(option, value);
     }
   }
+  // The rules' language for the browser's languages, by the program's rule.
+  function browserLanguage() {
+    const preferences = (navigator.languages && navigator.languages.length ? navigator.languages
+                                                                            : [navigator.language || '']).join(':');
+    stringToUTF8(preferences, Module._pellarune_option_text(), Module._pellarune_option_text_bytes());
+    return UTF8ToString(Module._pellarune_language_of_browser());
+  }
   function programArguments() {
     const args = [];
     addChecked(args, 'seed', '--seed', 'the boards are dealt from the clock');
@@ -96,8 +103,18 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       args.push('--demo');
       addChecked(args, 'demo-speed', '--demo-speed', 'the computer types at its usual pace');
     }
-    addChecked(args, 'lang', '--lang', 'the rules are the original\'s');
+    addChecked(args, 'lang', '--lang', 'the rules are in the browser\'s language');
+    // Without a language of its own the page speaks the browser's (the original's German under
+    // ?original=1, which takes no comfort).
+    if (args.indexOf('--lang') < 0 && query.get('original') !== '1') args.push('--lang', browserLanguage());
     return args;
+  }
+
+  // This page's address with `name` set to `value`, its other options kept.
+  function addressWith(name, value) {
+    const options = new URLSearchParams(location.search);
+    options.set(name, value);
+    return '?' + options.toString();
   }
 
   // The help's languages as the program has them, the original's first: the page names the one
@@ -114,7 +131,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     const next = (chosen + 1) % languages.length;
     document.getElementById('help-language').textContent = ' (in ' + languages[chosen].name + ')';
     const link = document.getElementById('language');
-    link.href = '?lang=' + languages[next].code;
+    link.href = addressWith('lang', languages[next].code);
     link.textContent = 'The rules of the help screen (F1) in ' + languages[next].name +
                        (next === 0 ? ', as the original has them' : '');
     link.hidden = false;
