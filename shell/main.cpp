@@ -72,7 +72,7 @@ int Run(int argc, char** argv) {
           "%s\n"
           "Pellarune: tip the triangular stones into the gap until each corner of the board\n"
           "holds its corner's colour.\n"
-          "  --scale N     window scale 1 to 8 (default 2 where the desktop has room, else 1)\n"
+          "  --scale N     window scale 1 to 8 (default and at most: the largest that fits the desktop)\n"
           "  --fullscreen  start in full screen (Alt+Enter toggles)\n"
           "  --mute        no sound\n"
           "  --seed N      replayable boards: games use seeds derived from N\n"

@@ -62,6 +62,19 @@ std::vector<std::vector<Frame>> FramesAtKeyReads(uint64_t seed, const std::vecto
   return frames;
 }
 
+// The frames at scale 2: every pixel a 2 x 2 block.
+std::vector<Frame> Doubled(const std::vector<Frame>& frames) {
+  std::vector<Frame> doubledFrames;
+  for (const Frame& frame : frames) {
+    Frame doubled;
+    for (int y = 0; y < 2 * kFrameHeight; ++y) {
+      for (int x = 0; x < 2 * kFrameWidth; ++x) doubled.push_back(frame[FrameIndex(x / 2, y / 2)]);
+    }
+    doubledFrames.push_back(std::move(doubled));
+  }
+  return doubledFrames;
+}
+
 void Menu() { ShowMenuScreen(1, 15); }
 void MenuAndHelp() {
   ShowMenuScreen(1, 15);
@@ -143,6 +156,15 @@ TEST_F(WindowTest, TheRulesComeInTheLocalesLanguage) {
   }
 }
 
+TEST_F(WindowTest, AScaleTooLargeForTheDesktopGetsALineAndTheLargestThatFits) {
+  ASSERT_NO_FATAL_FAILURE(StartGame({"--scale", "8"}));  // on a 1280 x 1024 display
+  EXPECT_TRUE(Shows(Doubled(ExpectedFrames(Menu)), 2));
+  Press({"F8"});
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(ErrorOutput(),
+            "pellarune: --scale 8 does not fit the desktop's 1280 x 1024 pixels: the window opens at scale 2\n");
+}
+
 TEST_F(WindowTest, TypedCharactersActLikeTheirFunctionKeys) {
   // Text input: ";" is F1's code, Shift+b gives "B", F8's code.
   ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -156,14 +178,7 @@ TEST_F(WindowTest, TypedCharactersActLikeTheirFunctionKeys) {
 TEST_F(WindowTest, TheCursorBlinksAtTwiceTheSize) {
   // At scale 2 every frame pixel is a 2 x 2 block; a blink redraws the cursor's row alone.
   ASSERT_NO_FATAL_FAILURE(StartGame({"--scale", "2"}));
-  std::vector<Frame> phases;
-  for (const Frame& frame : ExpectedFrames(Menu)) {
-    Frame doubled;
-    for (int y = 0; y < 2 * kFrameHeight; ++y) {
-      for (int x = 0; x < 2 * kFrameWidth; ++x) doubled.push_back(frame[FrameIndex(x / 2, y / 2)]);
-    }
-    phases.push_back(std::move(doubled));
-  }
+  const std::vector<Frame> phases = Doubled(ExpectedFrames(Menu));
   ASSERT_TRUE(Shows(phases, 2));
   constexpr auto kBlinkPollInterval = 40ms;  // several captures in each 229 ms phase
   bool seen[2] = {false, false};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -16,15 +17,33 @@
 namespace {
 
 constexpr char kTitle[] = "Pellarune";
-constexpr int kRoomyScale = 2;  // the default where the desktop has room for it
 constexpr int kPixelBytes = 4;
 
-// 2 when the desktop's usable area holds the window twice as large, else 1.
-int DefaultScale() {
+// The scale the window opens at: the one asked for (0: none) where it fits the desktop's usable
+// area, else the largest whole scale that does; one line when the one asked for does not fit.
+int ScaleThatFits(int asked) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return usable.w >= kRoomyScale * kFrameWidth && usable.h >= kRoomyScale * kFrameHeight ? kRoomyScale : 1;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked > 0 ? asked : 1;
+  const int fitting = LargestScaleThatFits(usable.w, usable.h);
+  if (asked == 0) return fitting;
+  if (asked <= fitting) return asked;
+  std::fprintf(stderr, "pellarune: --scale %d does not fit the desktop's %d x %d pixels: the window opens at scale %d\n",
+               asked, usable.w, usable.h, fitting);
+  return fitting;
 }
+
+}  // namespace
+
+int LargestScaleThatFits(int usableWidth, int usableHeight) {
+  int scale = 1;
+  while (scale < SdlWindow::kLargestScale && (scale + 1) * kFrameWidth <= usableWidth &&
+         (scale + 1) * kFrameHeight <= usableHeight) {
+    ++scale;
+  }
+  return scale;
+}
+
+namespace {
 
 // Is this an OpenGL renderer that the processor draws (Mesa's llvmpipe and its kin, as on a
 // machine without a graphics card)? Then every frame keeps a crowd of rasteriser threads busy,
@@ -95,7 +114,7 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(int scale, bool fullscreen, std::string& error) {
-  if (scale < 1 || scale > kLargestScale) scale = DefaultScale();
+  scale = ScaleThatFits(scale < 1 || scale > kLargestScale ? 0 : scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kFrameWidth,

@@ -16,6 +16,10 @@ struct FramePixel {
   int y;
 };
 
+// The largest whole scale, 1 to SdlWindow::kLargestScale, at which the 640 x 480 frame fits into
+// a desktop's usable area of that many pixels (1 where none does).
+int LargestScaleThatFits(int usableWidth, int usableHeight);
+
 class SdlWindow {
  public:
   static constexpr int kLargestScale = 8;
@@ -25,8 +29,8 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
 
-  // Opens the window titled "Pellarune", resizable, `scale` times 640 x 480 (0: twice where the
-  // desktop has room, else once), in full screen if asked. False, with the reason, when no
+  // Opens the window titled "Pellarune", resizable, `scale` times 640 x 480 (0, or a scale too
+  // large for the desktop, which gets one line: the largest that fits), in full screen if asked. False, with the reason, when no
   // window can be had.
   bool Open(int scale, bool fullscreen, std::string& error);
   bool IsOpen() const { return texture_ != nullptr; }
