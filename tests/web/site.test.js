@@ -108,7 +108,7 @@ test('F5, F1, F3 and ";" reach the game, not the browser; Alt+Enter is full scre
   await page.waitForFunction(() => pellarune.state.ended, null, {timeout: kSettleMs});
   assert.equal(await page.evaluate(() => window.loadedOnce), true, 'the page was not reloaded');
   assert.ok(await page.isVisible('#ended'), 'the page says the game has ended');
-  assert.match(await page.textContent('#ended'), /The game has ended/);
+  assert.match(await page.textContent('#ended'), /Das Spiel ist beendet/);  // the page is German
   const shown = await CanvasPixels(page);
   assert.ok(ExpectedFrames(kSeed, keys).some((frame) => frame.equals(shown)), 'the last text screen stays');
 

@@ -68,7 +68,7 @@ test('on a phone held either way the canvas is as large as fits, the buttons bes
       assert.ok(layout.buttons.top >= layout.canvas.bottom && layout.canvas.width === layout.width,
                 what + ': the buttons below the canvas, which is as wide as the screen');
     }
-    assert.ok(!layout.lineCut && /[Tt]ap a stone/.test(layout.lineText), what + ': the line says how to play by touch');
+    assert.ok(!layout.lineCut && /[Tt]ippe auf einen Stein/.test(layout.lineText), what + ': the line says how to play by touch');
     assert.equal(layout.rulesOpen, false, what + ': the rules folded away');
     assert.equal(layout.scrollable, false, what + ': nothing to scroll');
     AssertNoProblems(page);
@@ -138,7 +138,7 @@ test('a Mini game won by taps alone: the melody sample for sample, then two taps
   const melody = ExpectedTones(seed, ['F2', ...keys.slice(0, -2)], keys.slice(-2));
   assert.equal(melody.tones.length, 5, 'the melody has five notes');
   AssertSamples(await RecordedSound(page, kSampleRate / 10), melody.samples, 'the melody');
-  assert.equal(await page.textContent('#news'), 'Won: each corner region holds only its corner\'s colour.');
+  assert.equal(await page.textContent('#news'), 'Gewonnen: jede Eckregion h\u00e4lt nur die Farbe ihrer Ecke.');
   await Tap(page, 301, 200);
   await Tap(page, 101, 426);
   await AssertFrame(page, seed, ['F2', ...keys, 'Enter', 'Enter'], 'the menu after the win');
@@ -233,7 +233,7 @@ test('on the desktop a click on a menu line and on stones works the same; the ri
   await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter', 'Escape'], 'the menu after a right click');
   const layout = await Layout(page);
   assert.ok(!layout.menu.shown && !layout.giveUp.shown, 'no menu buttons on the desktop, and Give up only in a game');
-  assert.ok(/F1 help/.test(layout.lineText), 'the line names the keys');
+  assert.ok(/F1 Hilfe/.test(layout.lineText), 'the line names the keys');
   assert.equal(layout.rulesOpen, true, 'the rules shown beside the game');
   AssertNoProblems(page);
   await page.close();
@@ -411,17 +411,17 @@ test('on a touch screen the menu\'s entries are buttons a finger can hit; the co
       assert.ok(button.shown && button.inside && button.height >= 44, button.text + ': ' + JSON.stringify(button));
     }
     assert.deepEqual(await shownTexts(), ['minipellarune', 'maxipellarune', 'doublesided', 'maxidouble', 'info',
-                                          'Settings', 'Full screen'], 'in the menu');
+                                          'Einstellungen', 'Vollbild'], 'in the menu (in German, the browser\'s)');
     await Choose(page, 'F1', true);
     await AssertFrame(page, kSeed, ['F1'], 'the help from its button');
     await Choose(page, 'F5', true);
     await AssertFrame(page, kSeed, ['F1', 'F5'], 'maxidouble from its button');
-    assert.deepEqual(await shownTexts(), ['Give up', 'Read the board', 'Corners', 'Settings', 'Full screen'], 'in a game');
+    assert.deepEqual(await shownTexts(), ['Aufgeben', 'Brett vorlesen', 'Ecken', 'Einstellungen', 'Vollbild'], 'in a game');
     assert.ok((await buttons()).every((button) => !button.shown || (button.inside && button.height >= 44)));
-    assert.equal(await page.textContent('#news'), 'A game has started.');
+    assert.equal(await page.textContent('#news'), 'Ein Spiel hat begonnen.');
     await page.tap('#read-board');
-    assert.match(await page.textContent('#news'), new RegExp('^The cursor is on the gap\\. At home: left corner ' +
-                 '\\((red|blue|yellow|green)\\) [0-9]+ of 48, right corner .* of 48, top corner .* of 48\\.$'));
+    assert.match(await page.textContent('#news'), new RegExp('^Der Cursor steht auf der L\u00fccke\\. Zu Hause: linke Ecke ' +
+                 '\\((Rot|Blau|Gelb|Gr\u00fcn)\\) [0-9]+ von 48, rechte Ecke .* von 48, obere Ecke .* von 48\\.$'));
     // Corners: the corner regions' borders over the board until the next key.
     const board = await CanvasPixels(page);
     await page.tap('#corners');
@@ -431,7 +431,7 @@ test('on a touch screen the menu\'s entries are buttons a finger can hit; the co
     await page.tap('#give-up');
     page.typed++;
     await AssertFrame(page, kSeed, ['F1', 'F5', 'c', 'Escape'], 'the menu after Give up');
-    assert.equal(await page.textContent('#news'), 'The game is given up.');
+    assert.equal(await page.textContent('#news'), 'Das Spiel ist aufgegeben.');
     assert.equal((await shownTexts())[0], 'minipellarune', 'the menu\'s buttons again');
     AssertNoProblems(page);
     await page.close();

@@ -209,14 +209,14 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   canvas.focus({preventScroll: true});
   // The rules shown with the game on a desktop; on a phone folded away until asked for.
   rules.open = !kCoarse;
-  // The page's language: the address's, else the browser's first of German and English, else
-  // English. The help screen (F1) is German unless the address says otherwise, as the original.
+  // The page's language, before the program has loaded: the address's, else the browser's first
+  // of German and English, else English (the rule the program applies to the rules).
   const addressLanguage = query.get('lang');
-  const browserLanguage = (navigator.languages || [navigator.language || '']).map(function (tag) {
+  const preferredLanguage = (navigator.languages || [navigator.language || '']).map(function (tag) {
     return String(tag).slice(0, 2).toLowerCase();
   }).find(function (code) { return code === 'de' || code === 'en'; });
   document.documentElement.lang = addressLanguage === 'de' || addressLanguage === 'en' ? addressLanguage
-                                                                                         : browserLanguage || 'en';
+                                                                                         : preferredLanguage || 'en';
 
   // Puts the frame's changed rectangles on the canvas: `count` of them at `rects`, four ints
   // each (x, y, width, height).
