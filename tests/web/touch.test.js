@@ -275,8 +275,10 @@ async function Shot(page, name) {
 test('in a game on a touch screen the board fills the screen either way round; the canvas keeps the exact frame',
      async () => {
   const screens = [
-    {name: 'phone upright', screen: kPortrait, least: {Mini: 40, Maxi: 32}, shots: 'phone-upright'},
-    {name: 'phone sideways', screen: kLandscape, least: {Mini: 40.6, Maxi: 32.5}, shots: 'phone-sideways'},
+    // In English, as the README that shows the pictures.
+    {name: 'phone upright', screen: {...kPortrait, locale: 'en-GB'}, least: {Mini: 40, Maxi: 32}, shots: 'phone-upright'},
+    {name: 'phone sideways', screen: {...kLandscape, locale: 'en-GB'}, least: {Mini: 40.6, Maxi: 32.5},
+     shots: 'phone-sideways'},
     {name: 'tablet', screen: kTablet},
     {name: 'desktop', screen: kDesktop},
   ];
