@@ -15,6 +15,9 @@ struct MachineOptions {
   bool fullscreen = false;        // start in full screen (Alt+Enter toggles)
   bool mute = false;              // no audio device is opened
   std::optional<uint64_t> seed;   // games use seeds derived from it instead of the clock
+  // The player's settings (the sound, full screen, the scale) are read from where the machine
+  // keeps them and what the player changes is kept; the options above hold for the run.
+  bool keepSettings = false;
 };
 
 // The opened machine, to be installed with an InstalledMachine; closed when it goes.

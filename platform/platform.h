@@ -201,6 +201,14 @@ void DealAgain(const DealtGame& game);
 // The games dealt from now on are numbered on from `game`, as they would have been in its run.
 void NumberDealsAfter(const DealtGame& game);
 
+// ---- The player's settings -------------------------------------------------------------------
+
+// Is the sound on? Off (the player's choice, kept between runs where the machine keeps its
+// settings), every tone is silence.
+bool SoundOn();
+// Turns the sound on or off from now on; a tone sounding stops. Kept for the runs to come.
+void SetSoundOn(bool on);
+
 // ---- Unseen play ---------------------------------------------------------------------------
 
 // While unseen, the machine shows nothing, sounds nothing and waits for nothing: the screens

@@ -89,7 +89,10 @@ int Run(int argc, char** argv) {
           "A game left unfinished (the window closed, the program stopped by a signal or a crash)\n"
           "is resumed where it was at the next start: by a run with the same --seed, or, played\n"
           "without one, by a run without one. Won and given-up games and --demo games are not\n"
-          "kept. The games are kept in $XDG_STATE_HOME/pellarune (~/.local/state/pellarune).\n",
+          "kept. The games are kept in $XDG_STATE_HOME/pellarune (~/.local/state/pellarune).\n"
+          "m turns the sound off and on. What the player changes while playing (m, Alt+Enter,\n"
+          "the window's size) is kept in $XDG_CONFIG_HOME/pellarune (~/.config/pellarune);\n"
+          "the options above hold for their run. With --original none of it.\n",
           kUsage, HelpLanguageChoices().c_str());
       return Printed() ? 0 : kExitNotWritten;
     case CommandLine::Action::ShowVersion:
@@ -99,6 +102,7 @@ int Run(int argc, char** argv) {
       break;
   }
 
+  line.window.keepSettings = line.settings.ComfortsOn();
   std::string error;
   const auto machine = OpenMachine(line.window, error);
   if (!machine) {

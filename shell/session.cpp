@@ -1,6 +1,12 @@
 // One run of the program: its settings and its parts.
 #include "shell/session.h"
 
+#include "platform/pc/key_codes.h"
+
+namespace {
+constexpr uint8_t kSoundKey = 'm';  // the original ignores it everywhere
+}  // namespace
+
 Session::Session(GameState& game, const Settings& settings)
     : game_(game),
       settings_(settings),
@@ -18,7 +24,14 @@ std::optional<uint8_t> Session::NextKeyByte() {
     if (const std::optional<uint8_t> replayed = keeper_->NextKeyByte()) return replayed;
   }
   if (standIn_) return standIn_->typing().NextKeyByte();
-  return std::nullopt;
+  if (!settings_.ComfortsOn()) return std::nullopt;
+  for (;;) {
+    const uint8_t byte = ReadKeyboard();
+    const bool scanCode = scanCodeNext_;
+    scanCodeNext_ = !scanCode && byte == kExtendedKeyPrefix;
+    if (scanCode || byte != kSoundKey) return byte;
+    SetSoundOn(!SoundOn());
+  }
 }
 
 void Session::BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) {

@@ -42,6 +42,8 @@ class Session final : public Typist, public PlayObserver {
   // `observer` follows the run's play loops too, while the session lives (tests, the fuzzer).
   void Watch(PlayObserver& observer) { watchers_.push_back(&observer); }
 
+  // The kept game's replay, the stand-in's keys, or else (with the comforts on) the keyboard's
+  // with the settings' keys taken out: m turns the sound off and on.
   std::optional<uint8_t> NextKeyByte() override;
   void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;
   void AfterKey(const GameState& game, uint8_t key) override;
@@ -55,4 +57,5 @@ class Session final : public Typist, public PlayObserver {
   GameNewsTeller news_;  // tells the host of play
   RegionBorders borders_;  // the corner regions shown on request
   std::vector<PlayObserver*> watchers_;
+  bool scanCodeNext_ = false;  // the keyboard's last byte was an extended key's 0
 };

@@ -36,6 +36,7 @@
 #include "platform/machine/game_seeds.h"
 #include "platform/machine/kept_store.h"
 #include "platform/machine/key_queue.h"
+#include "platform/machine/player_settings.h"
 #include "platform/machine/screen.h"
 #include "platform/platform.h"
 
@@ -96,6 +97,11 @@ class Backend {
   // default. Does not block.
   virtual void Told(GameNews /*news*/, const ScreenBox& /*board*/, const ScreenBox& /*title*/) {}
   virtual void ToldSituation(const PlaySituation& /*situation*/) {}
+  // The player's settings kept between runs; none by default (nothing is kept).
+  virtual SettingsKeeper* Settings() { return nullptr; }
+  // Is the sound on? While it is off the platform sounds no tone. Does not block.
+  bool SoundOn() const { return soundOn_; }
+  void SetSoundOn(bool on) { soundOn_ = on; }
   // Uniform integer from 0 to n - 1 (n at least 1) from the seeded generator; the headless
   // backend can script the values instead. Does not block.
   virtual uint16_t DrawRandom(uint16_t n);
@@ -104,4 +110,5 @@ class Backend {
  private:
   Screen screen_;
   std::mt19937_64 random_;
+  bool soundOn_ = true;
 };

@@ -296,8 +296,19 @@ void ReadLine() {
 // ---- Speaker, timer, random ----------------------------------------------------------------
 
 void ToneOn(uint16_t hertz) {
-  if (hertz <= kLowestTone || g_installed.unseen) return;
+  if (hertz <= kLowestTone || g_installed.unseen || !Machine().SoundOn()) return;
   Machine().Tone(hertz);
+}
+
+bool SoundOn() { return Machine().SoundOn(); }
+
+void SetSoundOn(bool on) {
+  Backend& machine = Machine();
+  if (!on && !g_installed.unseen) machine.Tone(0);
+  machine.SetSoundOn(on);
+  if (SettingsKeeper* settings = machine.Settings()) {
+    settings->Change([on](PlayerSettings& kept) { kept.sound = on; });
+  }
 }
 
 void ToneOff() {

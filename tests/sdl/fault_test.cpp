@@ -85,6 +85,7 @@ class RealProgram : public ::testing::Test {
     environment.push_back({"SDL_DISKAUDIODELAY", kDiskDelayMs});
     environment.push_back({"PELLARUNE_TRACE", tracePath_});
     environment.push_back({"XDG_STATE_HOME", directory_.File("state")});  // a game kept stays here
+    environment.push_back({"XDG_CONFIG_HOME", directory_.File("config")});  // and its settings
     environment.insert(environment.end(), audio.begin(), audio.end());
     game_ = Child::Start({PELLARUNE_PROGRAM, "--scale", "1", "--seed", std::to_string(kSeed)}, environment, "",
                          errorPath_);
@@ -407,6 +408,7 @@ TEST(HostileOutput, AClosedPipeAndAFifoTraceDoNotStopTheProgram) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Environment environment = DisplayEnvironment(display.Name(), "pellarune-no-such-driver");
     environment.push_back({"XDG_STATE_HOME", directory.File("state")});
+    environment.push_back({"XDG_CONFIG_HOME", directory.File("config")});  // and its settings
     if (!brokenPipe) environment.push_back({"PELLARUNE_TRACE", fifo});
     // The shell writes the program's exit code once it ends; `true` has gone long before.
     const std::string run = brokenPipe ? "{ \"$0\" --scale 1; echo $? > \"$1\"; } 2>&1 | true"
@@ -438,6 +440,7 @@ TEST(HostileOutput, ClosedStandardStreamsAreNullAndTheKeptGameIsWhole) {
   TemporaryDirectory directory;
   Environment environment = DisplayEnvironment(display.Name(), "pellarune-no-such-driver");
   environment.push_back({"XDG_STATE_HOME", directory.path()});
+  environment.push_back({"XDG_CONFIG_HOME", directory.File("config")});  // and its settings
   environment.push_back({"PELLARUNE_TRACE", directory.File("trace")});
   auto game = Child::Start({"sh", "-c", "exec \"$0\" --scale 1 --seed 11 >&- 2>&-", PELLARUNE_PROGRAM}, environment);
   ASSERT_TRUE(game);

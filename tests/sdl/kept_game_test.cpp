@@ -65,6 +65,7 @@ class KeptGameWindow : public ::testing::Test {
     Environment environment = DisplayEnvironment(display_.Name());
     environment.push_back({"PELLARUNE_TRACE", run.trace});
     environment.push_back({"XDG_STATE_HOME", directory_.path()});
+    environment.push_back({"XDG_CONFIG_HOME", directory_.File("config")});  // and its settings
     std::vector<std::string> argv = {PELLARUNE_PROGRAM, "--scale", "1", "--seed", std::to_string(kSeed)};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     run.child = Child::Start(argv, environment, "", run.errors);

@@ -54,6 +54,7 @@ class SolvedGame : public ::testing::Test {
     environment.push_back({"SDL_DISKAUDIOFILE", directory_.File("sound.raw")});
     environment.push_back({"PELLARUNE_TRACE", tracePath_});
     environment.push_back({"XDG_STATE_HOME", directory_.File("state")});  // a game kept stays here
+    environment.push_back({"XDG_CONFIG_HOME", directory_.File("config")});  // and its settings
     std::vector<std::string> argv = {PELLARUNE_PROGRAM, "--scale", "1", "--seed", std::to_string(kSeed)};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     game_ = Child::Start(argv, environment, "", directory_.File("stderr"));

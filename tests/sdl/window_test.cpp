@@ -99,6 +99,7 @@ class WindowTest : public ::testing::Test {
     const std::string trace = directory_.File("trace");
     environment.push_back({"PELLARUNE_TRACE", trace});
     environment.push_back({"XDG_STATE_HOME", directory_.File("state")});  // a game kept stays here
+    environment.push_back({"XDG_CONFIG_HOME", directory_.File("config")});  // and its settings
     game_ = Child::Start(argv, environment, "", directory_.File("stderr"));
     ASSERT_TRUE(game_) << "cannot start " << PELLARUNE_PROGRAM;
     ASSERT_TRUE(WaitForTrace(trace, [](const Trace& t) { return FindEvent(t, "block").has_value(); }, kStartTimeout))
@@ -163,6 +164,42 @@ TEST_F(WindowTest, AScaleTooLargeForTheDesktopGetsALineAndTheLargestThatFits) {
   EXPECT_EQ(ExitCode(), 0);
   EXPECT_EQ(ErrorOutput(),
             "pellarune: --scale 8 does not fit the desktop's 1280 x 1024 pixels: the window opens at scale 2\n");
+}
+
+// What the player changes while playing is kept for the next start; the command line's --scale 1
+// holds for its run alone.
+TEST_F(WindowTest, MAltEnterAndTheWindowsSizeAreKeptForTheNextStart) {
+  const std::string settings = directory_.File("config") + "/pellarune/settings";
+  const auto waitForSettings = [&settings](const std::string& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
+    while (ReadWholeFile(settings) != expected && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    return ReadWholeFile(settings);
+  };
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(Shows(ExpectedFrames(Menu)));
+  Press({"m"});
+  EXPECT_EQ(waitForSettings("sound off\nfullscreen off\nmarks off\nscale 0\n"),
+            "sound off\nfullscreen off\nmarks off\nscale 0\n");
+  Press({"alt+Return"});
+  EXPECT_EQ(waitForSettings("sound off\nfullscreen on\nmarks off\nscale 0\n"),
+            "sound off\nfullscreen on\nmarks off\nscale 0\n");
+  Press({"F8"});
+  ASSERT_EQ(ExitCode(), 0);
+
+  // The next start is in full screen: Alt+Enter leaves it.
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  Press({"alt+Return"});
+  EXPECT_EQ(waitForSettings("sound off\nfullscreen off\nmarks off\nscale 0\n"),
+            "sound off\nfullscreen off\nmarks off\nscale 0\n");
+  ASSERT_TRUE(RunForOutput({"xdotool", "windowsize", std::to_string(window_), "1280", "960"},
+                           DisplayEnvironment(display_.Name())));
+  EXPECT_EQ(waitForSettings("sound off\nfullscreen off\nmarks off\nscale 2\n"),
+            "sound off\nfullscreen off\nmarks off\nscale 2\n");
+  Press({"F8"});
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(ErrorOutput(), "");
 }
 
 TEST_F(WindowTest, TypedCharactersActLikeTheirFunctionKeys) {

@@ -347,3 +347,42 @@ TEST_F(GameRunTest, EscDuringTheDemosMelodyLeavesItsReturnsToCome) {
 }
 
 }  // namespace
+
+namespace {
+
+// m turns the sound off and on, anywhere, and is no key of the original's: with --original the
+// game ignores it as ever.
+TEST(SoundKeyTest, MTurnsTheSoundOffAndOnButNotInTheOriginal) {
+  using Bytes = std::vector<uint8_t>;
+  constexpr uint64_t kSeed = 5;
+  const auto joined = [](Bytes first, const Bytes& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  };
+  const Bytes f2 = KeyBytes({keys::Function(2)});
+  const Bytes refused = KeyBytes({keys::kUp});  // at the Mini start cell: a beep
+  struct Case {
+    Bytes before;  // typed in the menu, before F2
+    Bytes inGame;  // after F2, before the refused key
+    bool original;
+    bool beeps;
+  };
+  const Case cases[] = {
+      {{}, {}, false, true},
+      {{'m'}, {}, false, false},
+      {{}, {'m'}, false, false},
+      {{'m'}, {'m'}, false, true},
+      {{'m'}, {}, true, true},
+      {{}, {'m'}, true, true},
+  };
+  for (const Case& c : cases) {
+    const Bytes typed = joined(joined(c.before, f2), joined(c.inGame, refused));
+    Settings settings;
+    settings.original = c.original;
+    const HeadlessEnd end = RunUntilKeysRunOut(kSeed, typed, settings);
+    EXPECT_EQ(!end.tones.empty(), c.beeps) << "m before F2: " << c.before.size() << ", in the game: "
+                                           << c.inGame.size() << (c.original ? ", --original" : "");
+  }
+}
+
+}  // namespace

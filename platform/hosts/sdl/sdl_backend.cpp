@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -104,7 +105,12 @@ bool SdlVideo::Start(std::string& error) {
 bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
   if (!video_.Start(error)) return false;
   pointer_.Watch();  // before the window's renderer, which moves the presses' coordinates
-  if (!window_.Open(options.scale, options.fullscreen, error)) return false;
+  if (options.keepSettings) settings_.emplace(&settingsStore_);
+  const PlayerSettings kept = settings_ ? settings_->kept() : PlayerSettings{};
+  if (!window_.Open(options.scale ? options.scale : kept.scale, options.fullscreen || kept.fullscreen, error)) {
+    return false;
+  }
+  SetSoundOn(!options.mute && kept.sound);
   // The kernel may let a sleep run on by its timer slack (50 us unless set) to gather wakeups:
   // the program wakes seldom, so its waits end on time instead.
   prctl(PR_SET_TIMERSLACK, kTimerSlackNanos);
@@ -248,12 +254,16 @@ void SdlBackend::Handle(const SDL_Event& event, Activity activity) {
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         window_.ShowAgain();
       }
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepWindowSize(event.window.data1, event.window.data2);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
       if (Tracing()) TraceKeyEvent(event);
-      if (translator_.Translate(event, keys_) == WindowRequest::ToggleFullscreen) window_.ToggleFullscreen();
+      if (translator_.Translate(event, keys_) == WindowRequest::ToggleFullscreen) {
+        window_.ToggleFullscreen();
+        KeepFullscreen();
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_FINGERDOWN:
@@ -267,6 +277,18 @@ void SdlBackend::Handle(const SDL_Event& event, Activity activity) {
     default:
       break;
   }
+}
+
+void SdlBackend::KeepFullscreen() {
+  if (settings_) settings_->Change([this](PlayerSettings& kept) { kept.fullscreen = window_.Fullscreen(); });
+}
+
+void SdlBackend::KeepWindowSize(int width, int height) {
+  if (!settings_ || window_.Fullscreen() || window_.FillsDisplay(width, height)) return;
+  // The nearest whole scale of the size the player gave it; the size it opened at is the run's.
+  const int scale = std::clamp((width + kFrameWidth / 2) / kFrameWidth, 1, SdlWindow::kLargestScale);
+  if (scale == window_.OpenedScale() && width == scale * kFrameWidth && height == scale * kFrameHeight) return;
+  settings_->Change([scale](PlayerSettings& kept) { kept.scale = scale; });
 }
 
 void SdlBackend::ShowFrame(const uint32_t* argb) {

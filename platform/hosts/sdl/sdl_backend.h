@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/machine/backend.h"
@@ -58,6 +59,7 @@ class SdlBackend : public Backend, private FrameSink {
   void Tone(uint16_t hertz) override;
   GameSeeds& Seeds() override { return seeds_; }
   KeptStore* Store() override { return &store_; }
+  SettingsKeeper* Settings() override { return settings_ ? &*settings_ : nullptr; }
 
  protected:
   // Sleeps until `deadlineMicros` (NowMicros) on the monotonic clock: the last stretch of every
@@ -76,6 +78,10 @@ class SdlBackend : public Backend, private FrameSink {
   void PumpEvents(Activity activity);
   void Handle(const SDL_Event& event, Activity activity);
   void TraceKeyEvent(const SDL_Event& event) const;
+  // The player put the window into full screen or out of it, or gave it another size (`width`
+  // by `height`): kept for the runs to come.
+  void KeepFullscreen();
+  void KeepWindowSize(int width, int height);
   void TraceInput(const Input& input) const;
   // FrameSink: the paced frames go to the window.
   void ShowFrame(const uint32_t* argb) override;
@@ -94,5 +100,7 @@ class SdlBackend : public Backend, private FrameSink {
   FramePacer pacer_;
   GameSeeds seeds_{std::nullopt};
   StateFolderStore store_;
+  StateFolderStore settingsStore_{kConfigPlace};
+  std::optional<SettingsKeeper> settings_;
 };
 

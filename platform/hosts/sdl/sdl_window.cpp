@@ -115,6 +115,7 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(int scale, bool fullscreen, std::string& error) {
   scale = ScaleThatFits(scale < 1 || scale > kLargestScale ? 0 : scale);
+  openedScale_ = scale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kFrameWidth,
@@ -215,9 +216,16 @@ void SdlWindow::ShowAgain() {
   SDL_RenderPresent(renderer_);
 }
 
+bool SdlWindow::Fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
+bool SdlWindow::FillsDisplay(int width, int height) const {
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return false;
+  return width >= display.w && height >= display.h;
+}
+
 void SdlWindow::ToggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   ShowAgain();
 }
 

@@ -43,6 +43,11 @@ class SdlWindow {
   void ShowAgain();
   // Between a window and full screen on the desktop's resolution.
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  // Is a window of that size as large as its display (full screen, or on its way out of it)?
+  bool FillsDisplay(int width, int height) const;
+  // The scale the window opened at.
+  int OpenedScale() const { return openedScale_; }
   // The frame's pixel at point (x, y) of the window (SDL's window coordinates), as the frame is
   // scaled into it now; none on the black bars around it.
   std::optional<FramePixel> FramePixelAt(float x, float y) const;
@@ -55,5 +60,6 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool keepsPicture_ = false;  // the renderer draws into the window's own, lasting picture
+  bool keepsPicture_ = false;
+  int openedScale_ = 1;  // the renderer draws into the window's own, lasting picture
 };

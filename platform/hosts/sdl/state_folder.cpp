@@ -25,12 +25,12 @@ std::string Failed(const std::string& what, const std::string& path) {
   return what + " " + QuotedPath(path) + " (" + std::strerror(errno) + ")";
 }
 
-// The state folder's place: XDG_STATE_HOME, or ~/.local/state; empty when neither is known.
-std::string StateHome() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return state;
+// The folder's place: the variable's, or the place under HOME; empty when neither is known.
+std::string FolderHome(const StorePlace& place) {
+  const char* set = std::getenv(place.variable);
+  if (set && set[0] == '/') return set;
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.local/state";
+  if (home && home[0] == '/') return std::string(home) + "/" + place.underHome;
   return "";
 }
 
@@ -49,17 +49,17 @@ bool MakeFolders(const std::string& folder, std::string& why) {
 
 // The folder the records go in, wherever a link at its name leads: the user's own, and no one
 // else's to read. Another user's folder is refused; one's own is narrowed to its owner.
-bool CheckFolder(const std::string& folder, std::string& why) {
+bool CheckFolder(const std::string& folder, const std::string& kept, std::string& why) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat status {};
   if (fd < 0 || fstat(fd, &status) != 0) {
-    why = Failed("cannot keep games in", folder);
+    why = Failed("cannot keep " + kept + " in", folder);
     if (fd >= 0) close(fd);
     return false;
   }
   bool usable = true;
   if (status.st_uid != geteuid()) {
-    why = "cannot keep games in " + QuotedPath(folder) + ", which belongs to another user";
+    why = "cannot keep " + kept + " in " + QuotedPath(folder) + ", which belongs to another user";
     usable = false;
   } else if ((status.st_mode & kOthersBits) != 0 && fchmod(fd, kOwnerOnlyFolder) != 0) {
     why = Failed("cannot make the folder only its owner's", folder);
@@ -100,14 +100,15 @@ void StateFolderStore::CloseRecord() {
 }
 
 bool StateFolderStore::Claim(std::string_view name, std::string& why) {
-  const std::string home = StateHome();
+  const std::string home = FolderHome(place_);
   if (home.empty()) {
-    why = "neither XDG_STATE_HOME nor HOME names a folder to keep them in";
+    why = std::string("neither ") + place_.variable + " nor HOME names a folder to keep them in";
     return false;
   }
   folder_ = home + "/pellarune";
-  if (!MakeFolders(folder_, why) || !CheckFolder(folder_, why)) return false;
+  if (!MakeFolders(folder_, why) || !CheckFolder(folder_, place_.kept, why)) return false;
   path_ = folder_ + "/" + std::string(name);
+  if (!place_.locked) return true;
   const std::string lockPath = path_ + ".lock";
   lock_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kOwnerOnlyFile);
   if (lock_ < 0) {

@@ -1,5 +1,6 @@
 // The records kept between runs as files of the user's state folder: $XDG_STATE_HOME/pellarune/,
-// or ~/.local/state/pellarune/ where XDG_STATE_HOME is not set (or not an absolute path).
+// or ~/.local/state/pellarune/ where XDG_STATE_HOME is not set (or not an absolute path); the
+// settings likewise in $XDG_CONFIG_HOME/pellarune/ (~/.config/pellarune/), without a lock.
 //
 // A record NAME is the file NAME, readable and writable by its owner alone. It is written
 // whole to NAME.new, synced and renamed over NAME, so that a crash at any moment leaves the old
@@ -14,9 +15,20 @@
 
 #include "platform/machine/kept_store.h"
 
+// Where a store's folder lies, and what it keeps (for its messages). The settings' store, whose
+// record is written whole each time, takes no lock: the last program to change one wins.
+struct StorePlace {
+  const char* variable;  // XDG_STATE_HOME
+  const char* underHome;  // .local/state: the place under HOME where the variable is not set
+  const char* kept;       // "games"
+  bool locked;
+};
+inline constexpr StorePlace kStatePlace = {"XDG_STATE_HOME", ".local/state", "games", true};
+inline constexpr StorePlace kConfigPlace = {"XDG_CONFIG_HOME", ".config", "settings", false};
+
 class StateFolderStore final : public KeptStore {
  public:
-  StateFolderStore() = default;
+  explicit StateFolderStore(const StorePlace& place = kStatePlace) : place_(place) {}
   StateFolderStore(const StateFolderStore&) = delete;
   StateFolderStore& operator=(const StateFolderStore&) = delete;
   ~StateFolderStore() override;
@@ -31,6 +43,7 @@ class StateFolderStore final : public KeptStore {
  private:
   void CloseRecord();
 
+  StorePlace place_;
   std::string folder_;
   std::string path_;
   int lock_ = -1;
