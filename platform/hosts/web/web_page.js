@@ -67,6 +67,9 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   // option it would refuse is left out with a line on the console, and the game plays without it.
   const query = new URLSearchParams(location.search);
   const muted = query.get('mute') === '1';
+  // ?original=1 is --original: every comfort off, the page's too (the board shown alone, the
+  // vibration, the words read aloud, Read the board and Corners).
+  const original = query.get('original') === '1';
 
   // Why the program would refuse `option` with `value`; empty when it takes it.
   function refusalOf(option, value) {
@@ -98,6 +101,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     const args = [];
     addChecked(args, 'seed', '--seed', 'the boards are dealt from the clock');
     if (muted) args.push('--mute');
+    if (original) args.push('--original');
     if (query.get('new') === '1') args.push('--new');
     if (query.get('demo') === '1') {
       args.push('--demo');
@@ -106,7 +110,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     addChecked(args, 'lang', '--lang', 'the rules are in the browser\'s language');
     // Without a language of its own the page speaks the browser's (the original's German under
     // ?original=1, which takes no comfort).
-    if (args.indexOf('--lang') < 0 && query.get('original') !== '1') args.push('--lang', browserLanguage());
+    if (args.indexOf('--lang') < 0 && !original) args.push('--lang', browserLanguage());
     return args;
   }
 
@@ -147,6 +151,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   // The view shows a rectangle of the frame (right and bottom exclusive) at `scale` CSS pixels
   // a frame pixel, turned a quarter clockwise or not: the frame's top is then the view's right.
   let shown = Object.assign({turned: false, scale: 1}, kWholeFrame);
+  let seen = null;  // what was painted last: `shown`, and the view's box then
 
   function scaleToFit(room, box, turned) {
     const width = box.right - box.left, height = box.bottom - box.top;
@@ -157,7 +162,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
             bottom: Math.max(a.bottom, b.bottom)};
   }
   function partShown(room) {
-    if (!touchLayout || !graphicsShown || !boardBoxes) {
+    if (!touchLayout || !graphicsShown || !boardBoxes || original) {
       return Object.assign({turned: false, scale: scaleToFit(room, kWholeFrame, false)}, kWholeFrame);
     }
     const board = boardBoxes.board;
@@ -183,13 +188,19 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     canvas.style.transform = part.turned ? 'translate(' + part.bottom * scale + 'px, ' + -part.left * scale + 'px) rotate(90deg)'
                                          : 'translate(' + -part.left * scale + 'px, ' + -part.top * scale + 'px)';
     shown = Object.assign({}, part, {scale: scale});
+    // A press is read against the layout the player saw: the one of the frame painted last, which
+    // a key in the same moment may have changed since.
+    if (!seen) seen = {shown: shown, box: view.getBoundingClientRect()};
+    requestAnimationFrame(function () { seen = {shown: shown, box: view.getBoundingClientRect()}; });
     document.body.classList.toggle('board-only', part.right - part.left < kFrameWidth || part.bottom - part.top < kFrameHeight);
   }
   window.addEventListener('resize', fit);
   // The room changes with the layout too: the buttons, the rules opened or folded.
   if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
 
-  // The controls that mean something now: the game's in a game, the menu's in the menu.
+  // The controls that mean something now: the game's in a game, the menu's in the menu; the
+  // comforts' none under ?original=1.
+  document.body.classList.toggle('original', original);
   function showControls() {
     document.body.classList.toggle('in-game', graphicsShown && boardBoxes !== null);
     document.body.classList.toggle('in-menu', !graphicsShown && !state.ended);
@@ -357,11 +368,11 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       x = Math.floor((clientX - box.left - (box.width - kFrameWidth * scale) / 2) / scale);
       y = Math.floor((clientY - box.top - (box.height - kFrameHeight * scale) / 2) / scale);
     } else {
-      const box = view.getBoundingClientRect();
-      const across = (clientX - box.left) / shown.scale, down = (clientY - box.top) / shown.scale;
-      x = Math.floor(shown.left + (shown.turned ? down : across));
-      y = shown.turned ? Math.ceil(shown.bottom - across) - 1 : Math.floor(shown.top + down);
-      if (x < shown.left || x >= shown.right || y < shown.top || y >= shown.bottom) return null;
+      const part = seen.shown, box = seen.box;
+      const across = (clientX - box.left) / part.scale, down = (clientY - box.top) / part.scale;
+      x = Math.floor(part.left + (part.turned ? down : across));
+      y = part.turned ? Math.ceil(part.bottom - across) - 1 : Math.floor(part.top + down);
+      if (x < part.left || x >= part.right || y < part.top || y >= part.bottom) return null;
     }
     return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight ? {x: x, y: y} : null;
   }
@@ -747,7 +758,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   if (document.documentElement.lang === 'de') {
     for (const element of document.querySelectorAll('[data-de]')) element.textContent = element.dataset.de;
   }
-  function say(text) { newsLine.textContent = text; }
+  function say(text) { if (!original) newsLine.textContent = text; }
   // A line for the player (the program's, or the page's own) in the page, not only on the console.
   function showMessage(text) {
     const item = document.createElement('p');
@@ -798,7 +809,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         say(texts.resumed);
         break;
       case 'tipped':
-        if (touchLayout && settings.vibrate && navigator.vibrate) navigator.vibrate(kTipVibrationMs);
+        if (touchLayout && settings.vibrate && navigator.vibrate && !original) navigator.vibrate(kTipVibrationMs);
         state.tips++;
         break;
       case 'won':
