@@ -99,9 +99,10 @@ class Backend {
   virtual void ToldSituation(const PlaySituation& /*situation*/) {}
   // The player's settings kept between runs; none by default (nothing is kept).
   virtual SettingsKeeper* Settings() { return nullptr; }
-  // Is the sound on? While it is off the platform sounds no tone. Does not block.
+  // Is the sound on? While it is off the platform sounds no tone. Does not block. A host whose
+  // page shows the setting overrides SetSoundOn to show it too.
   bool SoundOn() const { return soundOn_; }
-  void SetSoundOn(bool on) { soundOn_ = on; }
+  virtual void SetSoundOn(bool on) { soundOn_ = on; }
   // Uniform integer from 0 to n - 1 (n at least 1) from the seeded generator; the headless
   // backend can script the values instead. Does not block.
   virtual uint16_t DrawRandom(uint16_t n);

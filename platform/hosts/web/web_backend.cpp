@@ -16,6 +16,7 @@
 #include "platform/machine/speaker.h"
 #include "platform/hosts/web/web_keys.h"
 #include "platform/hosts/web/web_page.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ class WebBackend final : public Backend, private FrameSink {
       : pacer_(screen(), PixelOrder::RgbaBytes, *this), seeds_(options.seed), speaker_(options.mute) {
     g_screen = &screen();
     pacer_.Present();
+    if (options.keepSettings) Backend::SetSoundOn(pellarune_sound_kept() != 0);
   }
   // The program has ended: its last screen stays on the canvas, and the page says it ended.
   ~WebBackend() override {
@@ -176,6 +178,11 @@ class WebBackend final : public Backend, private FrameSink {
   void Tone(uint16_t hertz) override { speaker_.Tone(hertz, NowMicros()); }
   GameSeeds& Seeds() override { return seeds_; }
   KeptStore* Store() override { return &store_; }
+  // The page shows the sound's setting and keeps it.
+  void SetSoundOn(bool on) override {
+    Backend::SetSoundOn(on);
+    pellarune_sound_changed(on ? 1 : 0);
+  }
 
  private:
   // FrameSink: the paced frames go to the canvas.
@@ -223,6 +230,11 @@ char g_keyText[kKeyTextBytes];  // KeyboardEvent.key
 
 OpenedMachine OpenMachine(const MachineOptions& options, std::string&) {
   return OpenedMachine(new WebBackend(options));
+}
+
+// Called by the page's Sound control: the sound on (1) or off (0) from now on, while the program runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void pellarune_set_sound(int on) {
+  if (g_screen) SetSoundOn(on != 0);
 }
 
 // Called by the page for every keydown: the key's `code` and `key`, written into the buffers

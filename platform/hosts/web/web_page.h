@@ -37,6 +37,10 @@ void pellarune_news(int news, const int* boxes);
 // Where play stands (PlaySituation): nine ints, the Cursor's stone and its back, the three
 // corner colours, the stones at home in the three regions, the cells of a region.
 void pellarune_situation(const int* situation);
+// The sound's setting kept in the page's storage (1 on, 0 off), and the program's change of it
+// (the m key), for the page to show and keep.
+int pellarune_sound_kept();
+void pellarune_sound_changed(int on);
 
 // The records kept between runs, in the page's storage under the page's address: claims
 // record `name` for this page (suspending the program while the browser's lock is asked for);

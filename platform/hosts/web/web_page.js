@@ -108,16 +108,19 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       addChecked(args, 'demo-speed', '--demo-speed', 'the computer types at its usual pace');
     }
     addChecked(args, 'lang', '--lang', 'the rules are in the browser\'s language');
-    // Without a language of its own the page speaks the browser's (the original's German under
-    // ?original=1, which takes no comfort).
-    if (args.indexOf('--lang') < 0 && !original) args.push('--lang', browserLanguage());
+    // Without a language of its own the page speaks the one chosen in its settings, else the
+    // browser's (the original's German under ?original=1, which takes no comfort).
+    if (args.indexOf('--lang') < 0 && !original) {
+      args.push('--lang', settings.lang && !refusalOf('--lang', settings.lang) ? settings.lang : browserLanguage());
+    }
     return args;
   }
 
-  // This page's address with `name` set to `value`, its other options kept.
+  // This page's address with `name` set to `value` (none: left out), its other options kept.
   function addressWith(name, value) {
     const options = new URLSearchParams(location.search);
-    options.set(name, value);
+    if (value === null) options.delete(name);
+    else options.set(name, value);
     return '?' + options.toString();
   }
 
@@ -139,6 +142,16 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     link.textContent = 'The rules of the help screen (F1) in ' + languages[next].name +
                        (next === 0 ? ', as the original has them' : '');
     link.hidden = false;
+    // The settings' choice of language: the page loads again in it, the address's other options
+    // kept (the game in play is kept over the reload).
+    const choice = document.getElementById('language-setting');
+    choice.replaceChildren(...languages.map(function (language) { return new Option(language.name, language.code); }));
+    choice.value = languages[chosen].code;
+    choice.onchange = function () {
+      settings.lang = choice.value;
+      saveSettings();
+      location.replace(addressWith('lang', null));
+    };
   }
 
   // ---- What the program shows: the screen's mode, the game's board ---------------------------
@@ -412,19 +425,39 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   });
 
   // ---- Settings: kept in the page's storage ------------------------------------------------
-  const settings = {vibrate: true};
+  // The sound (m, or the Sound control), the rules' language and the vibration; ?original=1
+  // offers and applies none of them.
+  const settings = {vibrate: true, sound: true, lang: ''};
   try {
     Object.assign(settings, JSON.parse(localStorage.getItem(kSettingsKey) || '{}'));
   } catch (error) { /* no storage, or not ours: the defaults */ }
+  function saveSettings() {
+    try {
+      localStorage.setItem(kSettingsKey, JSON.stringify(settings));
+    } catch (error) { /* kept for this visit only */ }
+  }
   const settingsPanel = document.getElementById('settings');
   const vibrateBox = document.getElementById('vibrate');
   vibrateBox.checked = settings.vibrate;
   vibrateBox.addEventListener('change', function () {
     settings.vibrate = vibrateBox.checked;
-    try {
-      localStorage.setItem(kSettingsKey, JSON.stringify(settings));
-    } catch (error) { /* kept for this visit only */ }
+    saveSettings();
   });
+  const soundBox = document.getElementById('sound');
+  soundBox.checked = settings.sound !== false;
+  soundBox.addEventListener('change', function () {
+    settings.sound = soundBox.checked;
+    saveSettings();
+    if (!state.ended && Module._pellarune_set_sound) Module._pellarune_set_sound(soundBox.checked ? 1 : 0);
+  });
+  for (const comfort of settingsPanel.querySelectorAll('.comfort')) comfort.hidden = original;
+  // The program asks for the kept sound at its start and says when m changes it.
+  function soundKept() { return settings.sound !== false; }
+  function soundChanged(on) {
+    settings.sound = on;
+    soundBox.checked = on;
+    saveSettings();
+  }
   document.getElementById('settings-button').addEventListener('click', function () {
     settingsPanel.hidden = !settingsPanel.hidden;
     if (!settingsPanel.hidden) vibrateBox.focus();
@@ -889,6 +922,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     recordedAudio: function () { return speaker.recording; },
   };
 
-  return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, store, ended, mode, news, situation, attach};
+  return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, store, ended, mode, news, situation, attach, soundKept,
+          soundChanged};
 })();
 PellarunePage.attach(Module);
