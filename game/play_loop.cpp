@@ -99,6 +99,7 @@ void PlayLoop(GameState& game, PlayObserver* observer) {
   }
   if (!IsWon(game)) return;  // given up with Esc
   PlayVictoryMelody();
+  if (observer) observer->AfterVictoryMelody();
   // Two confirming lines; Returns typed during the melody count.
   ReadLine();
   ReadLine();

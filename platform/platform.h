@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Backend;
 
@@ -42,6 +43,7 @@ constexpr int16_t kScreenWidth = 640;
 constexpr int16_t kScreenHeight = 480;
 constexpr int16_t kDisplayVga = 9;     // display kind handed to OpenGraphics
 constexpr int16_t kModeVgaHigh = 2;    // 640 x 480, 16 colours
+constexpr uint16_t kBitmapFont = 0;    // the text screen's 8 x 16 glyphs, drawn as pixels
 constexpr uint16_t kTriplexFont = 1;   // the stroked font, once registered
 constexpr uint16_t kHorizontal = 0;    // text direction
 
@@ -67,9 +69,11 @@ void SetDrawColour(uint16_t colour);
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Sets one pixel; off-screen pixels are dropped.
 void PlotPixel(int16_t x, int16_t y, uint8_t colour);
-// Font, direction and size of later DrawText calls (size 2 = three fifths of the design size).
+// Font, direction and size of later DrawText calls (size 2 = three fifths of the stroked font's
+// design size; the bitmap font has one size).
 void SelectTextStyle(uint16_t font, uint16_t direction, uint16_t size);
-// Strokes the text in the drawing colour, its top left corner at (x, y).
+// Writes the text in the drawing colour, its top left corner at (x, y): strokes of the stroked
+// font, or the bitmap font's glyph pixels (code page 437; the pixels between them untouched).
 void DrawText(int16_t x, int16_t y, std::string_view text);
 
 // A line of the graphics screen from (x1, y1) to (x2, y2).
@@ -80,6 +84,22 @@ struct ScreenLine {
 // as soon as ReadKeyCode has the next key (a mode switch drops them). For the comforts' marks
 // over the board; the game's own drawing never uses it.
 void DrawOverlay(std::span<const ScreenLine> lines, uint8_t colour);
+
+// A rectangle of the graphics screen's pixels, kept to be put back: what a picture drawn over
+// the board for a while hides.
+struct ScreenImage {
+  int16_t left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // row by row
+};
+// The pixels from (left, top) to (right, bottom), both included, cut to the screen.
+ScreenImage GetImage(int16_t left, int16_t top, int16_t right, int16_t bottom);
+// Puts the pixels back where they were taken.
+void PutImage(const ScreenImage& image);
+
+// Asks the player a question beside the screen (in the window's title, on the page beside the
+// canvas) for `milliseconds`, or until the next one; an empty question takes it away. The
+// answer comes as keys or presses.
+void ShowQuestion(std::string_view question, uint16_t milliseconds);
 
 // ---- Text console: 80 x 25 cells of code page 437 ----------------------------------------
 
@@ -108,6 +128,10 @@ uint8_t ReadKeyCode();
 // Reads key bytes until Return; what was typed before it is dropped.
 void ReadLine();
 
+// Drops the presses waiting in the keyboard buffer, the keys among them staying: the taps made
+// while the game read nothing.
+void DropPresses();
+
 // Is a key byte waiting to be read? Never blocks; a press waiting is turned into its keys now.
 bool KeyPressed();
 // The next key byte from the keyboard itself (a press's keys among them), as ReadKeyCode gives
@@ -127,11 +151,13 @@ class Typist {
 // ---- Pointer: presses of a mouse button, a finger or a pen -----------------------------------
 
 // A press on the screen the player saw: a pixel of the graphics screen, or a cell of the text
-// screen. The hosts put presses into the keyboard buffer, among the keys in the order they came.
+// screen; or a secondary press (the mouse's right button, the page's Give up), anywhere. The
+// hosts put presses into the keyboard buffer, among the keys in the order they came.
 struct PointerPress {
   bool onText = false;  // a text cell (x the column 1-80, y the row 1-25); else a pixel (0-639, 0-479)
   int16_t x = 0;
   int16_t y = 0;
+  bool secondary = false;  // the place does not count
   bool operator==(const PointerPress&) const = default;
 };
 

@@ -22,6 +22,8 @@ class PlayerStandIn {
   void Stop() { typing_.Stop(); }
   // What types the keys: the run's typist asks it.
   Typist& typing() { return typing_; }
+  // Its solver, which the hint may borrow between the demo's solves.
+  Solver& solver() { return solver_; }
 
  private:
   static constexpr int kConfirmingReturns = 2;

@@ -34,20 +34,33 @@ std::string KeptUpTo(size_t keys) {
                    : "the game is kept up to its " + Ordinal(keys) + " key; later keys are not";
 }
 
+// A game given up: its keys end with the Esc (the 0 of an extended key before it, when it came
+// as a scan code). Its keys without it, to be played again; none for a game not given up.
+std::optional<std::string> KeysBeforeGivingUp(const std::string& keys) {
+  if (keys.empty() || static_cast<uint8_t>(keys.back()) != kKeyEscape) return std::nullopt;
+  std::string before = keys.substr(0, keys.size() - 1);
+  // A 0 that began an extended key counts as no key of its own.
+  if (!before.empty() && static_cast<uint8_t>(before.back()) == kExtendedKeyPrefix &&
+      KeysIn(before) == KeysIn(std::string_view(before).substr(0, before.size() - 1))) {
+    before.pop_back();
+  }
+  return before;
+}
+
 // Records the games as they are played, and plays a kept one again: the first through the play
 // loop's observer, the second as the typist of the menu's and the play loop's keys.
 class Keeper final : public GameKeeper {
  public:
-  explicit Keeper(std::optional<uint64_t> runSeed) : runSeed_(runSeed) {}
+  Keeper(std::optional<uint64_t> runSeed, bool takeBack) : runSeed_(runSeed), takeBack_(takeBack) {}
 
-  // Reads what the record holds; a record that cannot be resumed is set aside.
+  // Reads what the record holds; a record that cannot be resumed is set aside, and a game given
+  // up is kept to be taken back.
   void Load() {
-    std::optional<std::string> record;
-    std::string problem;
-    if (ReadKeptRecord(record, kMostKeptRecordBytes, problem) && record) {
-      kept_ = ReadKeptGame(*record, runSeed_, problem, &chain_);
+    kept_ = Read();
+    if (kept_ && KeysBeforeGivingUp(kept_->keys)) {
+      givenUp_ = true;
+      kept_.reset();
     }
-    if (!kept_ && !problem.empty()) SetAside(problem);
   }
 
   void ResumeKeptGame() override {
@@ -55,6 +68,26 @@ class Keeper final : public GameKeeper {
     PlayUnseen(true);
     DealAgain(kept_->deal);
     replaying_ = true;
+    typed_ = 0;
+    inPlay_ = false;
+    boardChecked_ = false;
+    problem_.clear();
+    returnsOwed_ = 0;
+  }
+
+  bool TakeBack() override {
+    if (!givenUp_ || replaying_) return false;
+    givenUp_ = false;
+    kept_ = Read();
+    if (!kept_) return false;
+    const std::optional<std::string> keys = KeysBeforeGivingUp(kept_->keys);
+    if (!keys) {
+      kept_.reset();
+      return false;
+    }
+    kept_->keys = *keys;
+    ResumeKeptGame();
+    return true;
   }
 
   void BeforeKey(const GameState& game, const CellPosition&, const CellPosition&) override {
@@ -70,6 +103,7 @@ class Keeper final : public GameKeeper {
     }
     if (stopped_ || recording_ != Recording::Idle) return;
     // A game begins: the head of its record.
+    givenUp_ = false;  // its record takes the place of the one given up
     const KeptGame head{KindOf(game), runSeed_, LastDeal(), BoardFingerprint(game), {}};
     std::string why;
     if (!WriteKeptRecord(KeptGameHead(head, chain_), why)) return StopKeeping(why);
@@ -90,8 +124,10 @@ class Keeper final : public GameKeeper {
     }
     if (recording_ == Recording::Idle) return;
     if (over) {
-      // What is kept of it, whole or up to a key, is of a game that has ended.
-      DiscardKeptRecord();
+      // What is kept of it, whole or up to a key, is of a game that has ended: it goes, but
+      // for a game given up that can be taken back, whose record ends with the Esc.
+      if (!(takeBack_ && recording_ == Recording::Keys && !IsWon(game) && AppendKey(key))) DiscardKeptRecord();
+      givenUp_ = takeBack_ && !IsWon(game) && recording_ == Recording::Keys;
       recording_ = Recording::Idle;
       return;
     }
@@ -107,18 +143,7 @@ class Keeper final : public GameKeeper {
       heldPrefix_ = true;
       return;
     }
-    std::string records;  // a key's, eight characters at most: within the string's own room
-    char text[kKeyRecordChars];
-    if (heldPrefix_) {
-      chain_.Record(kExtendedKeyPrefix, text);
-      records.append(text, kKeyRecordChars);
-      heldPrefix_ = false;
-    }
-    chain_.Record(key, text);
-    records.append(text, kKeyRecordChars);
-    std::string why;
-    if (!AppendKeptRecord(records, why)) return StopKeeping(why, keysKept_);
-    ++keysKept_;
+    AppendKey(key);
   }
 
   std::optional<uint8_t> NextKeyByte() override {
@@ -140,6 +165,39 @@ class Keeper final : public GameKeeper {
  private:
   enum class Recording { Idle, Keys, Skipped };
   static constexpr size_t kMenuKeyBytes = 2;
+
+  // Adds the key (after the extended key's 0 held for it) to the record; false, and nothing more
+  // is kept, when it cannot be written.
+  bool AppendKey(uint8_t key) {
+    std::string records;  // a key's, eight characters at most: within the string's own room
+    char text[kKeyRecordChars];
+    if (heldPrefix_) {
+      chain_.Record(kExtendedKeyPrefix, text);
+      records.append(text, kKeyRecordChars);
+      heldPrefix_ = false;
+    }
+    chain_.Record(key, text);
+    records.append(text, kKeyRecordChars);
+    std::string why;
+    if (!AppendKeptRecord(records, why)) {
+      StopKeeping(why, keysKept_);
+      return false;
+    }
+    ++keysKept_;
+    return true;
+  }
+
+  // The game the record holds; none, and a record that cannot be resumed is set aside.
+  std::optional<KeptGame> Read() {
+    std::optional<std::string> record;
+    std::string problem;
+    std::optional<KeptGame> kept;
+    if (ReadKeptRecord(record, kMostKeptRecordBytes, problem) && record) {
+      kept = ReadKeptGame(*record, runSeed_, problem, &chain_);
+    }
+    if (!kept && !problem.empty()) SetAside(problem);
+    return kept;
+  }
 
   // The replay found the kept game is not this one: it is wound up unseen, then set aside.
   void Fail(std::string problem) { problem_ = std::move(problem); }
@@ -164,7 +222,7 @@ class Keeper final : public GameKeeper {
     NumberDealsAfter(kept_->deal);
     std::string why;
     const size_t keys = KeysIn(kept_->keys);
-    if (WriteKeptRecord(KeptGameRecord(*kept_), why)) {
+    if (WriteKeptRecord(KeptGameRecord(*kept_, &chain_), why)) {
       recording_ = Recording::Keys;
       keysKept_ = keys;
       heldPrefix_ = false;
@@ -196,6 +254,8 @@ class Keeper final : public GameKeeper {
   }
 
   const std::optional<uint64_t> runSeed_;
+  const bool takeBack_;  // a game given up is kept to be taken back
+  bool givenUp_ = false;  // the record holds a game given up
   // Recording.
   Recording recording_ = Recording::Idle;
   KeyChain chain_;
@@ -214,14 +274,14 @@ class Keeper final : public GameKeeper {
 
 }  // namespace
 
-std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew) {
+std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew, bool takeBack) {
   std::string why;
   if (!ClaimKeptRecord(RecordName(runSeed), why)) {
     Say("games are not kept: " + why);
     return nullptr;
   }
   if (startAnew) DiscardKeptRecord();
-  auto keeper = std::make_unique<Keeper>(runSeed);
+  auto keeper = std::make_unique<Keeper>(runSeed, takeBack);
   keeper->Load();
   return keeper;
 }

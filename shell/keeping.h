@@ -1,6 +1,7 @@
 // A game is never lost: a game left in any way but its own (the window closed, the program
 // killed, the machine shut down) is played again at the next start, unseen, up to where it was
-// left, and goes on from there. A won game or one given up with Esc is not kept.
+// left, and goes on from there. A won game is not kept; one given up with Esc is kept only to be
+// taken back from the menu, until another game begins.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +22,21 @@ class GameKeeper : public Typist, public PlayObserver {
   // deal), or whose keys would end it, is wound up unseen and set aside: the menu is shown, as
   // at any start.
   virtual void ResumeKeptGame() = 0;
+  // In the menu: the game given up last (in this run or, when none began since, in the one
+  // before) comes back as it was, played again unseen as a resumed one is. False when there is
+  // none to take back.
+  virtual bool TakeBack() = 0;
 };
 
 // From now on, while the keeper lives, the games of this run are kept: each game's deal and
 // every key its play loop reads are recorded as they come, under the record of the runs with
-// `runSeed` (the run's --seed, or none), and the record is dropped once the game is won or
-// given up. A game kept by an earlier such run is read, to be resumed; with `startAnew` it is
-// discarded instead. When games cannot be kept (no place for them, another program running has
+// `runSeed` (the run's --seed, or none), and the record is dropped once the game is won, or given
+// up unless `takeBack` (then it stays, marked given up by the Esc at its end, until the next
+// game begins). A game kept by an earlier such run is read, to be resumed (or taken back, when
+// it was given up); with `startAnew` it is discarded instead. When games cannot be kept (no place for them, another program running has
 // them), one line on standard error says so and there is no keeper; when a kept game cannot be
 // resumed, it is set aside with one line, and the keeper keeps the games from now on.
-std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew);
+std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew,
+                                                 bool takeBack = false);
 // Discards the game kept by the runs with `runSeed`, if any, and keeps nothing.
 void DiscardKeptGame(std::optional<uint64_t> runSeed);

@@ -118,7 +118,7 @@ std::string KeptGameHead(const KeptGame& game, KeyChain& chain) {
   return head + "check " + Hex(check, kCheckDigits) + "\nkeys\n";
 }
 
-std::string KeptGameRecord(const KeptGame& game) {
+std::string KeptGameRecord(const KeptGame& game, KeyChain* chainAfter) {
   KeyChain chain;
   std::string record = KeptGameHead(game, chain);
   for (char key : game.keys) {
@@ -126,6 +126,7 @@ std::string KeptGameRecord(const KeptGame& game) {
     chain.Record(static_cast<uint8_t>(key), text);
     record.append(text, kKeyRecordChars);
   }
+  if (chainAfter) *chainAfter = chain;
   return record;
 }
 
@@ -230,7 +231,8 @@ class RecordReader {
       if (text != std::string_view(expected, kKeyRecordChars)) {
         return Refuse("has its key " + std::to_string(i + 1) + " changed or damaged (its check does not match)");
       }
-      if (byte == kKeyEscape) return Refuse("has keys that give the game up (Esc is key " + std::to_string(i + 1) + ")");
+      // A game given up ends with its Esc: it is kept only to be taken back.
+      if (byte == kKeyEscape && i + 1 < count) return Refuse("has keys that give the game up (Esc is key " + std::to_string(i + 1) + ")");
       extended = !extended && byte == kExtendedKeyPrefix;
       game.keys.push_back(static_cast<char>(byte));
     }

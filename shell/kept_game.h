@@ -6,7 +6,8 @@
 // all), then one record of four characters for each key as it is read, appended. A key's
 // record is its byte and a check in hexadecimal; each check is chained to the head's and to
 // every key before it, so a key changed, left out or put in shows. A record cut short at the
-// end (a crash while it was written) is no key and is dropped.
+// end (a crash while it was written) is no key and is dropped. The keys of a game given up end
+// with its Esc, and only there: such a game is not resumed, only taken back.
 //
 //   pellarune kept game, record 1
 //   game minipellarune
@@ -69,8 +70,9 @@ class KeyChain {
 // The head of the record of `game`, through its "keys" line; `chain` is the chain its keys follow.
 std::string KeptGameHead(const KeptGame& game, KeyChain& chain);
 
-// The whole record of `game`: head and keys.
-std::string KeptGameRecord(const KeptGame& game);
+// The whole record of `game`: head and keys; `chainAfter` is left as the next key's record
+// would follow it.
+std::string KeptGameRecord(const KeptGame& game, KeyChain* chainAfter = nullptr);
 
 // Reads a record that a run with `runSeed` has kept. None, with what is wrong with it in
 // `problem` (words that follow "the kept game"), when it is not a game this run can resume:

@@ -3,13 +3,18 @@
 #include "shell/press_typing.h"
 
 #include <optional>
+#include <string_view>
 
 #include "game/press_keys.h"
 #include "platform/pc/key_codes.h"
 #include "rules/win.h"
 #include "shell/menu.h"
 
-PressTyping::PressTyping(const GameState& game) : game_(game) {}
+namespace {
+constexpr std::string_view kGiveUpQuestion = "Give up this game?";
+}  // namespace
+
+PressTyping::PressTyping(const GameState& game, AskTwice* asking) : game_(game), asking_(asking) {}
 
 void PressTyping::BeforeKey(const GameState&, const CellPosition& gap, const CellPosition& cursor) {
   gap_ = gap;
@@ -18,6 +23,11 @@ void PressTyping::BeforeKey(const GameState&, const CellPosition& gap, const Cel
 
 PressBytes PressTyping::KeysOf(const PointerPress& press) {
   PressBytes keys;
+  if (press.secondary) {
+    // Only a game in play is given up.
+    if (GraphicsShown() && !IsWon(game_) && (!asking_ || asking_->Answered(kGiveUpQuestion))) keys.Add(kKeyEscape);
+    return keys;
+  }
   if (press.onText == GraphicsShown()) return keys;  // made on the other screen
   if (press.onText) {
     if (const std::optional<uint8_t> key = MenuKeyAt(press.x, press.y)) {

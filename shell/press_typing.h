@@ -5,6 +5,7 @@
 #include "game/play_loop.h"
 #include "platform/platform.h"
 #include "rules/board.h"
+#include "shell/asking.h"
 
 // Turns presses into keys as the run's press translator (the session keeps one for the whole
 // run), each when its turn to be read comes, from the state at that moment; it follows every play loop to know
@@ -13,10 +14,13 @@
 //   gives its function key; elsewhere nothing. The help screen is left, as with keys, only by
 //   what leaves the menu: its entries stay beside it.
 // - The game screen: during play PlayPressKeys; after a won game's melody Return.
+// - A secondary press (the right button, the page's Give up) gives Esc during play; with
+//   `asking` only when it answers the question "Give up this game?" that the one before asked
+//   (a single one gives nothing up). Elsewhere nothing.
 // A press made on one screen and read on the other (tapped ahead of a switch) gives nothing.
 class PressTyping final : public PressTranslator, public PlayObserver {
  public:
-  explicit PressTyping(const GameState& game);
+  explicit PressTyping(const GameState& game, AskTwice* asking = nullptr);
   PressTyping(const PressTyping&) = delete;
   PressTyping& operator=(const PressTyping&) = delete;
 
@@ -24,8 +28,8 @@ class PressTyping final : public PressTranslator, public PlayObserver {
   void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;
 
  private:
-
   const GameState& game_;
+  AskTwice* asking_;
   CellPosition gap_{};
   CellPosition cursor_{};
 };

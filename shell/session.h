@@ -9,6 +9,8 @@
 #include "game/play_loop.h"
 #include "platform/platform.h"
 #include "rules/board.h"
+#include "shell/asking.h"
+#include "shell/comforts.h"
 #include "shell/game_news.h"
 #include "shell/game_run.h"
 #include "shell/keeping.h"
@@ -18,11 +20,11 @@
 
 // What a run has, made once by the program's entry (or a test) and handed to RunPellarune,
 // which hands each part what it needs: the game's state, the settings, the keeper of games
-// between runs, the demo's stand-in, the press translator and the teller of the news of play
-// for the host. It is the run's typist (a kept game's replay types first, then the stand-in) and
-// follows the run's play loops for the keeper, the press translator, the teller and whoever
-// watches.
-class Session final : public Typist, public PlayObserver {
+// between runs, the demo's stand-in, the comforts, the press translator and the teller of the
+// news of play for the host. It is the run's typist (a kept game's replay types first, then the
+// stand-in, then the comforts) and press translator, and follows the run's play loops for the
+// keeper, the comforts, the press translator, the teller and whoever watches.
+class Session final : public Typist, public PressTranslator, public PlayObserver {
  public:
   // With settings.demoKeysPerSecond the computer plays every game (where there is the memory
   // for it).
@@ -37,7 +39,7 @@ class Session final : public Typist, public PlayObserver {
   const Settings& settings() const { return settings_; }
   GameKeeper* keeper() { return keeper_.get(); }     // none: games are not kept
   PlayerStandIn* standIn() { return standIn_.get(); }  // none: the player plays
-  PressTranslator& presses() { return presses_; }
+  PressTranslator& presses() { return *this; }
 
   // `observer` follows the run's play loops too, while the session lives (tests, the fuzzer).
   void Watch(PlayObserver& observer) { watchers_.push_back(&observer); }
@@ -45,17 +47,20 @@ class Session final : public Typist, public PlayObserver {
   // The kept game's replay, the stand-in's keys, or else (with the comforts on) the keyboard's
   // with the settings' keys taken out: m turns the sound off and on.
   std::optional<uint8_t> NextKeyByte() override;
+  PressBytes KeysOf(const PointerPress& press) override;
   void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;
   void AfterKey(const GameState& game, uint8_t key) override;
+  void AfterVictoryMelody() override;
 
  private:
   GameState& game_;
   Settings settings_;
   std::unique_ptr<GameKeeper> keeper_;
   std::unique_ptr<PlayerStandIn> standIn_;
+  AskTwice asking_;
+  std::unique_ptr<Comforts> comforts_;  // none with --original
   PressTyping presses_;
   GameNewsTeller news_;  // tells the host of play
   RegionBorders borders_;  // the corner regions shown on request
   std::vector<PlayObserver*> watchers_;
-  bool scanCodeNext_ = false;  // the keyboard's last byte was an extended key's 0
 };

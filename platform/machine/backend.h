@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 #include "platform/machine/clock.h"
 #include "platform/machine/game_seeds.h"
@@ -80,6 +81,10 @@ class Backend {
   // Is a key byte or a press there to be read? Takes in what has been typed; never blocks.
   // Throws ProgramExit when the window is closed.
   virtual bool KeyWaiting() = 0;
+  // Drops the presses in the keyboard buffer, after taking in what has been typed; never blocks.
+  virtual void DropPresses() = 0;
+  // Shows the question beside the screen for that long (ShowQuestion); none by default.
+  virtual void Ask(std::string_view /*question*/, uint16_t /*milliseconds*/) {}
   // Blocks for that many milliseconds, showing the screen and keeping keys meanwhile. Throws
   // ProgramExit when the window is closed.
   virtual void Wait(uint16_t milliseconds) = 0;

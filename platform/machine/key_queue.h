@@ -33,6 +33,8 @@ class KeyQueue {
   bool PushExtended(uint8_t scanCode);
   // Adds a press after the keys pushed so far.
   bool PushPress(const PointerPress& press);
+  // Drops every press waiting; the key bytes stay.
+  void DropPresses() { pressCount_ = 0; }
   // Takes the oldest key byte or press; the queue must not be empty.
   Input Take();
 

@@ -15,6 +15,7 @@
 #include "platform/machine/key_queue.h"
 #include "platform/machine/random.h"
 #include "platform/machine/stroke_font.h"
+#include "platform/machine/text_font.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void EnterGraphicsMode() {
   }
   screen.pixels.fill(palette::kBlack);
   screen.drawColour = palette::kWhite;
+  screen.textFont = kTriplexFont;
   screen.textSize = kDefaultTextSize;
   screen.mode = DisplayMode::Graphics;
   Switched();
@@ -173,17 +175,79 @@ void PlotPixel(int16_t x, int16_t y, uint8_t colour) {
   Changed(ScreenArea::OfPixels(x, y, x, y));
 }
 
-// There is one font, the stroked one, and it is written horizontally: only the size counts.
-void SelectTextStyle(uint16_t /*font*/, uint16_t /*direction*/, uint16_t size) { TheScreen().textSize = size; }
+// Text is written horizontally: only the font and the size count.
+void SelectTextStyle(uint16_t font, uint16_t /*direction*/, uint16_t size) {
+  TheScreen().textFont = font == kBitmapFont ? kBitmapFont : kTriplexFont;
+  TheScreen().textSize = size;
+}
+
+namespace {
+
+// The bitmap font's glyphs, their set pixels in the drawing colour.
+void DrawGlyphs(Screen& screen, int x, int y, std::string_view text) {
+  for (char character : text) {
+    const uint8_t* rows = kTextFont[static_cast<uint8_t>(character)];
+    for (int row = 0; row < kGlyphHeight; ++row) {
+      for (int column = 0; column < kGlyphWidth; ++column) {
+        const int px = x + column, py = y + row;
+        if ((rows[row] & (0x80 >> column)) == 0) continue;
+        if (px < 0 || px >= kScreenWidth || py < 0 || py >= kScreenHeight) continue;
+        screen.pixels[static_cast<size_t>(py * kScreenWidth + px)] = screen.drawColour;
+      }
+    }
+    x += kGlyphWidth;
+  }
+}
+
+}  // namespace
 
 void DrawText(int16_t x, int16_t y, std::string_view text) {
   Screen& screen = TheScreen();
+  if (screen.textFont == kBitmapFont) {
+    DrawGlyphs(screen, x, y, text);
+    const int width = static_cast<int>(text.size()) * kGlyphWidth;
+    if (width > 0) Changed(ScreenArea::OfPixels(x, y, x + width - 1, y + kGlyphHeight - 1));
+    return;
+  }
   ScreenArea area{DisplayMode::Graphics};
   ForEachStroke(text, x, y, screen.textSize, [&](int x1, int y1, int x2, int y2) {
     RasteriseLine(screen, x1, y1, x2, y2, screen.drawColour);
     area.Add(ScreenArea::OfPixels(x1, y1, x2, y2));
   });
   Changed(area);
+}
+
+ScreenImage GetImage(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  ScreenImage image;
+  image.left = std::max<int16_t>(left, 0);
+  image.top = std::max<int16_t>(top, 0);
+  image.width = static_cast<int16_t>(std::max(0, std::min<int>(right, kScreenWidth - 1) - image.left + 1));
+  image.height = static_cast<int16_t>(std::max(0, std::min<int>(bottom, kScreenHeight - 1) - image.top + 1));
+  const Screen& screen = TheScreen();
+  image.pixels.reserve(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  for (int y = image.top; y < image.top + image.height; ++y) {
+    for (int x = image.left; x < image.left + image.width; ++x) image.pixels.push_back(screen.Pixel(x, y));
+  }
+  return image;
+}
+
+void PutImage(const ScreenImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+    return;
+  }
+  Screen& screen = TheScreen();
+  size_t next = 0;
+  for (int y = image.top; y < image.top + image.height; ++y) {
+    for (int x = image.left; x < image.left + image.width; ++x) {
+      screen.pixels[static_cast<size_t>(y * kScreenWidth + x)] = image.pixels[next++];
+    }
+  }
+  Changed(ScreenArea::OfPixels(image.left, image.top, image.left + image.width - 1, image.top + image.height - 1));
+}
+
+void ShowQuestion(std::string_view question, uint16_t milliseconds) {
+  if (!g_installed.unseen) Machine().Ask(question, milliseconds);
 }
 
 // ---- Text console --------------------------------------------------------------------------
@@ -251,6 +315,8 @@ void TakeInput() {
 }
 
 }  // namespace
+
+void DropPresses() { Machine().DropPresses(); }
 
 bool KeyPressed() {
   while (!KeysAhead() && Machine().KeyWaiting()) TakeInput();

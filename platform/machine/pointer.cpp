@@ -3,12 +3,11 @@
 
 #include "platform/machine/compose.h"
 #include "platform/machine/text_font.h"
-#include "platform/pc/key_codes.h"
 
 void QueueFramePress(const Screen& screen, int x, int y, PressButton button, KeyQueue& keys) {
   if (x < 0 || x >= kFrameWidth || y < 0 || y >= kFrameHeight) return;
   if (button == PressButton::Secondary) {
-    keys.PushCharacter(kKeyEscape);
+    keys.PushPress(PointerPress{.secondary = true});
     return;
   }
   PointerPress press{false, static_cast<int16_t>(x), static_cast<int16_t>(y)};

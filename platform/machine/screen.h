@@ -26,7 +26,8 @@ struct Screen {
   // Graphics screen: one palette index per pixel, row by row from the top left.
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
   uint8_t drawColour = palette::kWhite;
-  uint16_t textSize = 1;  // of the stroked font, the only one, always written horizontally
+  uint16_t textFont = 1;  // the stroked font (1) or the bitmap one (0), always written horizontally
+  uint16_t textSize = 1;  // of the stroked font
 
   // Text screen: cells row by row; the cursor and colours of the next write, all from 1.
   std::array<TextCell, kTextColumns * kTextRows> cells{};

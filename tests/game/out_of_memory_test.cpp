@@ -15,6 +15,7 @@ TEST_F(OutOfMemoryTest, TheDemoIsLeftOffWithOneLine) {
   counting_allocator::refusing = true;
   Settings demo;
   demo.demoKeysPerSecond = 30;
+  demo.original = true;  // the comforts' few bytes are not refused here, only the demo's solver
   Session session(game, demo);
   counting_allocator::refusing = false;
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

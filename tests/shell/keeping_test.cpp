@@ -32,6 +32,7 @@ struct StateFolder {
   bool failWrites = false;
   std::optional<size_t> writesBeforeFailure = {};
   std::vector<uint16_t> scriptedRandom = {};  // the first random draws
+  bool original = false;                      // --original: no comforts
 };
 
 struct RunEnd {
@@ -76,7 +77,9 @@ RunEnd RunKeeping(const Bytes& typed, const StateFolder& setup = {}) {
     typeAhead();
   };
   testing::internal::CaptureStderr();
-  Session session(end.game);
+  Settings settings;
+  settings.original = setup.original;
+  Session session(end.game, settings);
   session.KeepGames(setup.runSeed, setup.startAnew);
   RunPellarune(session);
   end.errors = testing::internal::GetCapturedStderr();
@@ -151,9 +154,19 @@ TEST_P(KeptGameTest, IsResumedWhereItWasLeftAndGoesOnAsIfNothingHappened) {
   EXPECT_EQ(Sounds(resumed.tones), Sounds(straight.tones(), left.tones.size())) << "the replay sounded";
 
   // The record went on with the second half: a third run resumes after it, and Esc ends it.
+  // The game given up is not resumed by a fourth, but u in its menu takes it back.
   const RunEnd third = RunKeeping({kEsc}, {resumed.records});
-  EXPECT_EQ(third.records, Records{}) << "a game given up is kept";
   EXPECT_EQ(third.keysRead, 1u);
+  const RunEnd fourth = RunKeeping({}, {third.records});
+  EXPECT_FALSE(fourth.firstFrame == left.frame) << "a game given up was resumed";
+  EXPECT_EQ(fourth.records, third.records);
+  const RunEnd takenBack = RunKeeping({'u'}, {third.records});
+  EXPECT_EQ(takenBack.errors, "");
+  EXPECT_TRUE(takenBack.frame == resumed.frame) << "the game given up did not come back as it was";
+  EXPECT_EQ(takenBack.records, resumed.records) << "the game taken back is not kept as it was";
+  StateFolder original{resumed.records};
+  original.original = true;
+  EXPECT_EQ(RunKeeping({kEsc}, original).records, Records{}) << "--original kept a game given up";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, KeptGameTest, testing::ValuesIn(kKinds),
@@ -235,14 +248,16 @@ TEST(KeptGame, WonGivenUpOrQuitLeavesNothing) {
     const char* name;
     Bytes typed;
   } kEnds[] = {
-      {"given up", Joined(menuKey, {0, 75, kEsc})},
+      {"given up, with --original", Joined(menuKey, {0, 75, kEsc})},
       {"won, and left in the melody", Joined(menuKey, winning)},
       {"won and confirmed", Joined(Joined(menuKey, winning), {13, 13})},
       {"quit from the menu", {0, 59, 0, 66}},
   };
   for (const auto& end : kEnds) {
     SCOPED_TRACE(end.name);
-    const RunEnd run = RunKeeping(end.typed);
+    StateFolder folder;
+    folder.original = std::string_view(end.name).ends_with("--original");
+    const RunEnd run = RunKeeping(end.typed, folder);
     EXPECT_EQ(run.records, Records{});
     EXPECT_EQ(run.errors, "");
   }

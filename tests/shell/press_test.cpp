@@ -238,7 +238,7 @@ struct RunRecord {
 
 // Runs the program with --seed `seed` on what `type` types ahead into the machine.
 template <typename Typing>
-RunRecord RunGame(uint64_t seed, const Typing& type, uint16_t demoKeysPerSecond = 0) {
+RunRecord RunGame(uint64_t seed, const Typing& type, const Settings& settings = {}) {
   HeadlessBackend machine;
   machine.seed = seed;
   InstalledMachine installed(machine);
@@ -247,8 +247,6 @@ RunRecord RunGame(uint64_t seed, const Typing& type, uint16_t demoKeysPerSecond 
   PlayWatch watch([&](const GameState&, const CellPosition& gap, const CellPosition& cursor) {
     record.play.emplace_back(gap, cursor);
   });
-  Settings settings;
-  if (demoKeysPerSecond > 0) settings.demoKeysPerSecond = demoKeysPerSecond;
   GameState game;
   Session session(game, settings);
   session.Watch(watch);
@@ -308,26 +306,52 @@ WonByPresses MiniGameWonByPresses() {
   return won;
 }
 
+const Settings kOriginal = [] {
+  Settings original;
+  original.original = true;
+  return original;
+}();
+
 TEST(PressGameTest, AMiniGameWonByPressesShowsAndSoundsAsTheSameGameTyped) {
   const WonByPresses won = MiniGameWonByPresses();
-  const RunRecord typed = RunGame(won.seed, [&](HeadlessBackend& machine) {
+  const auto typeKeys = [&](HeadlessBackend& machine) {
     machine.TypeExtended(kScanF2);
     TypeAll(machine, won.keys);
     machine.TypeKey(kKeyReturn);
     machine.TypeKey(kKeyReturn);
-  });
+  };
+  const RunRecord typed = RunGame(won.seed, typeKeys, kOriginal);
   // All tapped ahead: each press is turned into keys only when its turn to be read comes.
-  const RunRecord pressed = RunGame(won.seed, [&](HeadlessBackend& machine) {
+  const auto tapAhead = [&](HeadlessBackend& machine) {
     machine.TypePress(TextPress(62, 11));  // minipellarune
     for (const PointerPress& press : won.presses) machine.TypePress(press);
     machine.TypePress(PixelPress(0, 0));  // after the melody, anywhere: Return
     machine.TypePress(PixelPress(639, 479));
-  });
+  };
+  const RunRecord pressed = RunGame(won.seed, tapAhead, kOriginal);
   ASSERT_EQ(typed.tones.size(), 5u) << "the typed game is won";
   EXPECT_TRUE(typed == pressed);
   EXPECT_EQ(typed.play.size(), pressed.play.size());
   EXPECT_EQ(typed.tones, pressed.tones);
   EXPECT_TRUE(pressed.keysExhausted) << "back in the menu, waiting";
+
+  // With the comforts, the two taps made before the melody's end are dropped, and the won
+  // board waits; Returns typed ahead count as they always did, and taps after the melody too.
+  const RunRecord dropped = RunGame(won.seed, tapAhead);
+  EXPECT_FALSE(dropped == pressed) << "the won board was skipped by taps made during the melody";
+  EXPECT_EQ(dropped.tones, pressed.tones);
+  EXPECT_TRUE(RunGame(won.seed, typeKeys) == typed);
+  const RunRecord tappedAfter = RunGame(won.seed, [&](HeadlessBackend& machine) {
+    machine.TypePress(TextPress(62, 11));
+    for (const PointerPress& press : won.presses) machine.TypePress(press);
+    machine.beforeKeyRead = [&machine, tapped = false](uint64_t) mutable {
+      if (tapped || machine.tones().size() < 5) return;
+      tapped = true;  // the melody has played
+      machine.TypePress(PixelPress(0, 0));
+      machine.TypePress(PixelPress(639, 479));
+    };
+  });
+  EXPECT_TRUE(tappedAfter == pressed);
 }
 
 TEST(PressGameTest, PressesAndKeysTypedAheadWhileTheBoardIsDrawnAreReadInTheirOrderEachFromItsMoment) {
@@ -337,7 +361,7 @@ TEST(PressGameTest, PressesAndKeysTypedAheadWhileTheBoardIsDrawnAreReadInTheirOr
   const RunRecord typed = RunGame(5, [](HeadlessBackend& machine) {
     machine.TypeExtended(kScanF2);
     TypeAll(machine, {0, kScanRight, kKeyReturn, 0, kScanLeft, kKeyReturn, 0, kScanLeft, kKeyReturn, kKeyEscape});
-  });
+  }, kOriginal);
   const RunRecord mixed = RunGame(5, [](HeadlessBackend& machine) {
     machine.TypeExtended(kScanF2);
     machine.TypePress(PixelPress(326, 306));
@@ -346,7 +370,7 @@ TEST(PressGameTest, PressesAndKeysTypedAheadWhileTheBoardIsDrawnAreReadInTheirOr
     machine.TypePress(TextPress(65, 15));  // quit, but read during play
     machine.TypePress(PixelPress(276, 306));
     machine.TypePress(PixelPress(276, 306));  // the Gap now
-  });
+  }, kOriginal);
   EXPECT_EQ(mixed.play, typed.play) << "the presses that give nothing make no reads of their own";
   EXPECT_TRUE(mixed.keysExhausted);
   // Given up by a secondary press, then a press of the game screen read in the menu: as typed.
@@ -360,20 +384,46 @@ TEST(PressGameTest, PressesAndKeysTypedAheadWhileTheBoardIsDrawnAreReadInTheirOr
       if (read == 6) machine.PressFrame(10, 10, PressButton::Secondary);
       if (read == 7) machine.TypePress(PixelPress(326, 306));
     };
-  });
+  }, kOriginal);
   EXPECT_TRUE(givenUp == typed);
+}
+
+TEST(PressGameTest, WithTheComfortsOneSecondaryPressAsksAndASecondGivesTheGameUp) {
+  const auto rightClicks = [](int clicks) {
+    HeadlessBackend machine;
+    machine.seed = 5;
+    InstalledMachine installed(machine);
+    machine.TypeExtended(kScanF2);
+    machine.TypePress(PixelPress(326, 306));  // a tip
+    for (int click = 0; click < clicks; ++click) machine.PressFrame(10, 10, PressButton::Secondary);
+    machine.TypeExtended(kScanF8);  // read in the menu it ends the program; in play it is nothing
+    GameState game;
+    Session session(game);
+    RunPellarune(session);
+    return std::pair(machine.keysExhausted, machine.questions);
+  };
+  const auto [oneLeftPlaying, oneAsked] = rightClicks(1);
+  EXPECT_TRUE(oneLeftPlaying) << "one right click gave the game up";
+  EXPECT_EQ(oneAsked, std::vector<std::string>{"Give up this game?"});
+  const auto [twoLeftPlaying, twoAsked] = rightClicks(2);
+  EXPECT_FALSE(twoLeftPlaying) << "two right clicks did not give the game up";
+  EXPECT_EQ(twoAsked, (std::vector<std::string>{"Give up this game?", ""}));
 }
 
 TEST(PressGameTest, PressesWhileTheDemoPlaysAreDroppedLikeItsOtherKeys) {
   constexpr uint16_t kDemoSpeed = 1000;
-  const auto demo = [](const std::vector<PointerPress>& presses) {
+  const auto demo = [&](const std::vector<PointerPress>& presses) {
     return RunGame(
         5,
         [&](HeadlessBackend& machine) {
           machine.TypeExtended(kScanF2);
           for (const PointerPress& press : presses) machine.TypePress(press);
         },
-        kDemoSpeed);
+        [&] {
+          Settings settings;
+          settings.demoKeysPerSecond = kDemoSpeed;
+          return settings;
+        }());
   };
   const RunRecord alone = demo({});
   const RunRecord pressed = demo({PixelPress(326, 306), PixelPress(276, 306), TextPress(65, 15), PixelPress(1, 1)});

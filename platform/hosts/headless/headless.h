@@ -114,6 +114,10 @@ class HeadlessBackend : public Backend {
   }
   Input NextInput() override;
   bool KeyWaiting() override { return !keys_.Empty(); }
+  void DropPresses() override { keys_.DropPresses(); }
+  void Ask(std::string_view question, uint16_t /*milliseconds*/) override { questions.emplace_back(question); }
+  // Every question asked beside the screen, in order (an empty one took the last away).
+  std::vector<std::string> questions;
   void Wait(uint16_t milliseconds) override;
   void Tone(uint16_t hertz) override;
   GameSeeds& Seeds() override;

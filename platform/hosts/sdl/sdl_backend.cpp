@@ -199,6 +199,10 @@ int SdlBackend::EventTimeout(int milliseconds) const {
     if (other >= 0 && (milliseconds < 0 || other < milliseconds)) milliseconds = other;
   };
   sooner(pacer_.MillisecondsToBlink());
+  if (questionUntilMicros_) {
+    const uint64_t now = NowMicros();
+    sooner(*questionUntilMicros_ > now ? static_cast<int>((*questionUntilMicros_ - now) / kMicrosPerMilli) + 1 : 0);
+  }
   if (const std::optional<uint64_t> sleep = speaker_.MicrosUntilSleep()) {
     sooner(static_cast<int>(*sleep / kMicrosPerMilli) + 1);
   }
@@ -241,7 +245,24 @@ bool SdlBackend::KeyWaiting() {
   return !keys_.Empty();
 }
 
+void SdlBackend::DropPresses() {
+  PumpEvents(Activity::Waiting);
+  keys_.DropPresses();
+}
+
+void SdlBackend::Ask(std::string_view question, uint16_t milliseconds) {
+  window_.SetQuestion(question);
+  questionUntilMicros_ = question.empty() ? std::nullopt : std::optional<uint64_t>(NowMicros() + milliseconds * kMicrosPerMilli);
+}
+
+void SdlBackend::EndQuestionWhenDue() {
+  if (!questionUntilMicros_ || NowMicros() < *questionUntilMicros_) return;
+  questionUntilMicros_.reset();
+  window_.SetQuestion({});
+}
+
 void SdlBackend::PumpEvents(Activity activity) {
+  EndQuestionWhenDue();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, activity);
 }

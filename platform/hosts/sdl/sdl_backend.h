@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/machine/backend.h"
 #include "platform/machine/clock.h"
@@ -55,6 +56,8 @@ class SdlBackend : public Backend, private FrameSink {
   void ModeChanged() override;
   Input NextInput() override;
   bool KeyWaiting() override;
+  void DropPresses() override;
+  void Ask(std::string_view question, uint16_t milliseconds) override;
   void Wait(uint16_t milliseconds) override;
   void Tone(uint16_t hertz) override;
   GameSeeds& Seeds() override { return seeds_; }
@@ -74,6 +77,8 @@ class SdlBackend : public Backend, private FrameSink {
   void LetSpeakerSleep();
   // The device opened, from `openingMicros` on, for the trace.
   void TraceSpeaker(uint64_t openingMicros) const;
+  // The question in the title goes once its time is up.
+  void EndQuestionWhenDue();
   // Handles every event waiting.
   void PumpEvents(Activity activity);
   void Handle(const SDL_Event& event, Activity activity);
@@ -102,5 +107,6 @@ class SdlBackend : public Backend, private FrameSink {
   StateFolderStore store_;
   StateFolderStore settingsStore_{kConfigPlace};
   std::optional<SettingsKeeper> settings_;
+  std::optional<uint64_t> questionUntilMicros_;  // NowMicros when the title's question goes
 };
 

@@ -224,6 +224,12 @@ bool SdlWindow::FillsDisplay(int width, int height) const {
   return width >= display.w && height >= display.h;
 }
 
+void SdlWindow::SetQuestion(std::string_view question) {
+  if (!window_) return;
+  const std::string title = question.empty() ? std::string(kTitle) : std::string(kTitle) + ": " + std::string(question);
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void SdlWindow::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   ShowAgain();

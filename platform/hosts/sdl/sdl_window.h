@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/machine/compose.h"
 
@@ -41,6 +42,8 @@ class SdlWindow {
   void ShowRects(const uint32_t* argb, std::span<const FrameRect> rects);
   // Shows the last frame again, after the window was uncovered or resized.
   void ShowAgain();
+  // The title "Pellarune", followed by `question` when there is one.
+  void SetQuestion(std::string_view question);
   // Between a window and full screen on the desktop's resolution.
   void ToggleFullscreen();
   bool Fullscreen() const;

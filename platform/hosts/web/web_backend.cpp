@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/machine/backend.h"
 #include "platform/machine/clock.h"
@@ -174,6 +175,10 @@ class WebBackend final : public Backend, private FrameSink {
   Input NextInput() override;
   // Keys come in while the program waits or yields to the browser.
   bool KeyWaiting() override { return !g_keys.Empty(); }
+  void DropPresses() override { g_keys.DropPresses(); }
+  void Ask(std::string_view question, uint16_t milliseconds) override {
+    pellarune_ask(question.data(), static_cast<int>(question.size()), milliseconds);
+  }
   void Wait(uint16_t milliseconds) override;
   void Tone(uint16_t hertz) override { speaker_.Tone(hertz, NowMicros()); }
   GameSeeds& Seeds() override { return seeds_; }

@@ -22,6 +22,9 @@ mergeInto(LibraryManager.library, {
     PellarunePage.situation(Array.from(HEAP32.subarray(situation >> 2, (situation >> 2) + 9)));
   },
   pellarune_news: function (news, boxes) { PellarunePage.news(news, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 8)); },
+  pellarune_ask: function (question, length, milliseconds) {
+    PellarunePage.ask(UTF8ToString(question, length), milliseconds);
+  },
   pellarune_store_claim: function (name, why, whyBytes) {
     return Asyncify.handleAsync(function () {
       return PellarunePage.store.claim(UTF8ToString(name)).then(function (reason) {

@@ -41,6 +41,9 @@ void pellarune_situation(const int* situation);
 // (the m key), for the page to show and keep.
 int pellarune_sound_kept();
 void pellarune_sound_changed(int on);
+// Shows the question (`length` bytes of UTF-8) beside the canvas for `milliseconds`; an empty
+// one takes it away.
+void pellarune_ask(const char* question, int length, int milliseconds);
 
 // The records kept between runs, in the page's storage under the page's address: claims
 // record `name` for this page (suspending the program while the browser's lock is asked for);
