@@ -1,6 +1,7 @@
 // The real program under Xvfb, keeping a game in its state folder: left in the middle by a
 // closed window, SIGTERM, SIGHUP, SIGINT or SIGKILL, then started again, it shows the game as it was, pixel for
-// pixel, and the rest of the winning keys win it. Won and given-up games leave nothing, --new
+// pixel, and the rest of the winning keys win it. Won games leave nothing, a game given up is
+// taken back with u in the menu, --new
 // discards, a second program at once keeps nothing and spoils nothing, and a record that is
 // no file gets one line.
 #include <gtest/gtest.h>
@@ -179,13 +180,17 @@ INSTANTIATE_TEST_SUITE_P(Ending, LeftInTheMiddle, ::testing::ValuesIn(kEndings),
 // The menu as the program starts with nothing kept, the cursor off and on.
 std::vector<std::vector<uint32_t>> MenuFrame() { return RunUntilKeysRunOut(kSeed, {}).frames; }
 
-TEST_F(KeptGameWindow, AGivenUpGameLeavesNothingAndNewDiscardsAKeptOne) {
+TEST_F(KeptGameWindow, AGivenUpGameIsTakenBackWithUAndNewDiscardsAKeptOne) {
   Started givenUp = Start();
-  ASSERT_TRUE(Press(givenUp, {keys::Function(kMiniGame), keys::kLeft, keys::kReturn, keys::kEscape}));
+  const std::vector<Key> played = {keys::Function(kMiniGame), keys::kLeft, keys::kReturn};
+  ASSERT_TRUE(Press(givenUp, Joined(played, {keys::kEscape})));
   ASSERT_TRUE(ReadAll(givenUp, 6));
-  EXPECT_FALSE(RecordKept());
-  ASSERT_TRUE(Press(givenUp, {keys::Function(kMiniGame), keys::kLeft}));
-  ASSERT_TRUE(ReadAll(givenUp, 10));
+  EXPECT_TRUE(Shows(givenUp, MenuFrame()));
+  EXPECT_TRUE(RecordKept()) << "the game given up cannot be taken back";
+  ASSERT_TRUE(Press(givenUp, {Key{"u", {'u', 0}, 1}}));
+  EXPECT_TRUE(Shows(givenUp, RunUntilKeysRunOut(kSeed, KeyBytes(played)).frames)) << "not back as it was";
+  ASSERT_TRUE(Press(givenUp, {keys::kEscape, keys::Function(kMiniGame), keys::kLeft}));
+  ASSERT_TRUE(ReadAll(givenUp, 12));
   ASSERT_TRUE(SendCloseRequest(display_.Name(), givenUp.window));
   EXPECT_EQ(givenUp.child->WaitExit(kExitTimeout), 0);
   ASSERT_TRUE(RecordKept());

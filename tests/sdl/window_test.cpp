@@ -292,9 +292,20 @@ TEST_F(WindowTest, BelongsToItsDesktopEntryAndShowsTheGamesIcon) {
   EXPECT_EQ(ExitCode(), 0);
 }
 
-TEST_F(WindowTest, ClicksOnAMenuLineAndOnAStoneActAsTheirKeysAndARightClickGivesUp) {
+// The window's title, once it holds `part` (within a few seconds); none if it never does.
+std::optional<std::string> TitleHolding(const std::string& display, unsigned long window, const std::string& part) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto title = RunForOutput({"xdotool", "getwindowname", std::to_string(window)}, DisplayEnvironment(display));
+    if (title && title->find(part) != std::string::npos) return title;
+    std::this_thread::sleep_for(50ms);
+  }
+  return std::nullopt;
+}
+
+TEST_F(WindowTest, ClicksOnAMenuLineAndOnAStoneActAsTheirKeysAndTwoRightClicksGiveUp) {
   // A click on "minipellarune" is F2, one on the stone right of the Mini start Gap (8, 4) at
-  // (326, 306) is Right and Return; the right button is Esc.
+  // (326, 306) is Right and Return; a right click asks "Give up this game?" in the title, and a
+  // second one is Esc.
   constexpr uint64_t kSeed = 7;
   const auto frames = FramesAtKeyReads(kSeed, {0, 60, 0, 77, 13, 27});
   enum Read { kBoard = 2, kTipped = 5, kMenuAgain = 6, kReads = 7 };
@@ -308,7 +319,11 @@ TEST_F(WindowTest, ClicksOnAMenuLineAndOnAStoneActAsTheirKeysAndARightClickGives
   ASSERT_TRUE(ClickAt(display_.Name(), window_, 326, 306));
   EXPECT_TRUE(Shows(frames[kTipped])) << "the stone tipped";
   ASSERT_TRUE(ClickAt(display_.Name(), window_, 5, 5, 3));
+  EXPECT_TRUE(TitleHolding(display_.Name(), window_, "Give up this game?")) << "no question in the title";
+  EXPECT_TRUE(Shows(frames[kTipped])) << "one right click gave something up";
+  ASSERT_TRUE(ClickAt(display_.Name(), window_, 9, 9, 3));  // elsewhere: a move to where it is never ends
   EXPECT_TRUE(Shows(frames[kMenuAgain])) << "the menu again";
+  EXPECT_EQ(TitleHolding(display_.Name(), window_, "Pellarune"), "Pellarune\n") << "the question stayed";
   ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
   EXPECT_EQ(ExitCode(), 0);
 }

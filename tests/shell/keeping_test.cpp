@@ -169,6 +169,34 @@ TEST_P(KeptGameTest, IsResumedWhereItWasLeftAndGoesOnAsIfNothingHappened) {
   EXPECT_EQ(RunKeeping({kEsc}, original).records, Records{}) << "--original kept a game given up";
 }
 
+// Undos, redos and hints are the keys they typed: a game left after them is resumed as it was,
+// and undone further as far as in one run.
+TEST_P(KeptGameTest, WithUndosAndHintsIsResumedAsItWasAndItsUndosGoOn) {
+  const Halves game = GameInHalves(GetParam().functionKey);
+  const Bytes first = Joined(game.first, {'u', 'u', 'h', 'r', 'h', 26, 'u'});
+  const RunEnd left = RunKeeping(first);
+  ASSERT_TRUE(left.records.count(kRecordName));
+  const RunEnd resumed = RunKeeping({'u', 'u', 'u'}, {left.records});
+  EXPECT_EQ(resumed.errors, "");
+  EXPECT_TRUE(resumed.firstFrame == left.frame) << "the game is not shown as it was left";
+  EXPECT_TRUE(resumed.frame == RunKeeping(Joined(first, {'u', 'u', 'u'})).frame) << "undone otherwise";
+}
+
+// Esc, then u in the menu: the game comes back as it was, until another game begins.
+TEST_P(KeptGameTest, GivenUpIsTakenBackWithUInTheMenu) {
+  const Halves game = GameInHalves(GetParam().functionKey);
+  const RunEnd left = RunKeeping(game.first);
+  const RunEnd takenBack = RunKeeping(Joined(game.first, {kEsc, 'u'}));
+  EXPECT_TRUE(takenBack.frame == left.frame) << "not back as it was";
+  EXPECT_EQ(takenBack.records, left.records);
+  EXPECT_EQ(takenBack.errors, "");
+  // Taken back, it goes on; given up again, it comes back again.
+  EXPECT_TRUE(RunKeeping(Joined(game.first, {kEsc, 'u', kEsc, 'u'})).frame == left.frame);
+  // Another game begun and given up: u brings back that one.
+  const Bytes other = Joined(Joined(game.first, {kEsc}), KeyBytes({keys::Function(GetParam().functionKey == 2 ? 3 : 2)}));
+  EXPECT_TRUE(RunKeeping(Joined(other, {kEsc, 'u'})).frame == RunKeeping(other).frame);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGame, KeptGameTest, testing::ValuesIn(kKinds),
                          [](const auto& test) { return std::string(test.param.name); });
 
