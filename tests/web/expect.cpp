@@ -21,7 +21,7 @@
 //                                                 the stone's centre but within the tolerance
 //
 // Keys are named as the browser names them: F1-F10, ArrowUp, ArrowDown, ArrowLeft, ArrowRight,
-// Enter, Escape, or a single printable character.
+// Enter, Escape, Home, or a single printable character.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,7 +56,7 @@ const BrowserKey kBrowserKeys[] = {
     {"ArrowRight", keys::kRight},   {"Enter", keys::kReturn},       {"Escape", keys::kEscape},
     {"F1", keys::Function(1)},      {"F2", keys::Function(2)},      {"F3", keys::Function(3)},
     {"F4", keys::Function(4)},      {"F5", keys::Function(5)},      {"F6", keys::Function(6)},
-    {"F7", keys::Function(7)},      {"F8", keys::Function(8)},
+    {"F7", keys::Function(7)},      {"F8", keys::Function(8)},      {"Home", Key{"Home", {0, 71}, 2}},
 };
 
 [[noreturn]] void Fail(const std::string& why) {

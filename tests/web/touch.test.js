@@ -111,9 +111,10 @@ test('taps on a menu line and on stones act as their keys; taps elsewhere do not
   assert.equal(after.scrolled, false, 'not scrolled');
   assert.equal(after.zoom, 1, 'not zoomed');
 
-  // Give up is Esc.
+  // Give up asks, and a second Give up is Esc.
   await page.tap('#give-up');
-  page.typed++;
+  await page.tap('#give-up');
+  page.pressed += 2;
   await Settle(page);
   await Tap(page, kMiniLine.x, kMiniLine.y);
   await AssertFrame(page, kSeed, ['F2', 'Escape', 'F2'], 'the menu after Give up, and the next game');
@@ -199,7 +200,8 @@ test('a second finger is ignored while the first is down; a tap and a key at onc
   const keys = ['F1', 'F2', 'ArrowLeft', 'ArrowRight', 'ArrowRight', 'Enter'];
   await AssertFrame(page, kSeed, keys, 'the key, then the tap');
   await page.tap('#give-up');
-  page.typed++;
+  await page.tap('#give-up');
+  page.pressed += 2;
   keys.push('Escape');
   await Settle(page);
 
@@ -218,7 +220,7 @@ test('a second finger is ignored while the first is down; a tap and a key at onc
   await page.close();
 });
 
-test('on the desktop a click on a menu line and on stones works the same; the right button gives up', async () => {
+test('on the desktop a click on a menu line and on stones works the same; two right clicks give up', async () => {
   const page = await OpenPage('?seed=' + kSeed);
   const click = async (x, y, button = 'left') => {
     const point = await PagePoint(page, x, y);
@@ -230,7 +232,9 @@ test('on the desktop a click on a menu line and on stones works the same; the ri
   await click(kLeftOfStart.x, kLeftOfStart.y);
   await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter'], 'the stone tipped');
   await click(10, 10, 'right');
-  await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter', 'Escape'], 'the menu after a right click');
+  await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter'], 'one right click asks and gives nothing up');
+  await click(12, 12, 'right');
+  await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter', 'Escape'], 'the menu after a second right click');
   const layout = await Layout(page);
   assert.ok(!layout.menu.shown && !layout.giveUp.shown, 'no menu buttons on the desktop, and Give up only in a game');
   assert.ok(/F1 Hilfe/.test(layout.lineText), 'the line names the keys');
@@ -302,7 +306,8 @@ test('in a game on a touch screen the board fills the screen either way round; t
       if (!touch) assert.ok(Math.abs(shown.scale - menu.scale) < 1e-9, name + ': the whole frame as before');
       if (shots && game.name === 'Mini') await Shot(page, shots + '-game.png');
       await page.click('#give-up');
-      page.typed++;
+      await page.click('#give-up');
+      page.pressed += 2;
       keys.push('Escape');
     }
     await AssertFrame(page, kSeed, keys, name + ': the menu again');
@@ -376,7 +381,8 @@ test('held upright, taps near a stone next to the Gap tip that stone, the Gap\'s
     assert.ok((await CanvasPixels(page)).equals(before), game.name + ': the tap on the Gap\'s centre changed nothing');
     assert.equal(await page.evaluate(() => window.vibrations), tips, game.name + ': no vibration without a tip');
     await page.tap('#give-up');
-    page.typed++;
+    await page.tap('#give-up');
+    page.pressed += 2;
     await Settle(page);
   }
 
@@ -431,7 +437,8 @@ test('on a touch screen the menu\'s entries are buttons a finger can hit; the co
     await Settle(page);
     assert.ok(!(await CanvasPixels(page)).equals(board), 'the corner regions are shown');
     await page.tap('#give-up');
-    page.typed++;
+    await page.tap('#give-up');
+    page.pressed += 2;
     await AssertFrame(page, kSeed, ['F1', 'F5', 'c', 'Escape'], 'the menu after Give up');
     assert.equal(await page.textContent('#news'), 'Das Spiel ist aufgegeben.');
     assert.equal((await shownTexts())[0], 'minipellarune', 'the menu\'s buttons again');

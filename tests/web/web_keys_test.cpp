@@ -69,6 +69,11 @@ TEST(TranslateKeyDown, GivesThePcBytesAndTheVerdictOfEveryKindOfKey) {
       {"Enter", "Enter", kAlt, false, KeyVerdict::ToggleFullscreen, {}},
       {"NumpadEnter", "Enter", kAlt, false, KeyVerdict::ToggleFullscreen, {}},
       {"Enter", "Enter", kAlt, true, KeyVerdict::Game, {}},
+      // Ctrl+Z and Ctrl+Y, by the layout's letter (German: Z where US has Y), undo and redo.
+      {"KeyZ", "z", kCtrl, false, KeyVerdict::Game, {26}},
+      {"KeyY", "z", kCtrl, false, KeyVerdict::Game, {26}},
+      {"KeyY", "Y", kCtrl | kShift, false, KeyVerdict::Game, {25}},
+      {"KeyZ", "z", kCtrl | kMeta, false, KeyVerdict::Browser, {}},
       // The browser's: its shortcuts, F11 and F12, and keys that mean nothing here.
       {"KeyR", "r", kCtrl, false, KeyVerdict::Browser, {}},
       {"F5", "F5", kCtrl, false, KeyVerdict::Browser, {}},

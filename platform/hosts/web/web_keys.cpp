@@ -42,6 +42,8 @@ std::optional<char32_t> SingleCharacter(std::string_view key) {
   return character;
 }
 
+constexpr uint8_t kCtrlZ = 26, kCtrlY = 25;
+
 }  // namespace
 
 KeyVerdict TranslateKeyDown(std::string_view code, std::string_view key, unsigned modifiers, bool repeat,
@@ -53,6 +55,15 @@ KeyVerdict TranslateKeyDown(std::string_view code, std::string_view key, unsigne
   std::optional<PcKey> place = KeyNamed(code);
   if (!place && !SingleCharacter(key)) place = KeyNamed(key);
 
+  if (!(modifiers & kMeta) && held.ctrl && !held.altGr && !held.alt) {
+    // Ctrl+Z and Ctrl+Y, by the letter the layout gives: the game's undo and redo.
+    const auto character = SingleCharacter(key);
+    const bool undo = character == U'z' || character == U'Z', redo = character == U'y' || character == U'Y';
+    if (undo || redo) {
+      keys.PushCharacter(undo ? kCtrlZ : kCtrlY);
+      return KeyVerdict::Game;
+    }
+  }
   if ((modifiers & kMeta) || (held.ctrl && !held.altGr)) return KeyVerdict::Browser;
   if (place == PcKey::F11 || place == PcKey::F12) return KeyVerdict::Browser;
   if ((place == PcKey::Enter || place == PcKey::NumpadEnter) && (held.alt || held.altGr)) {

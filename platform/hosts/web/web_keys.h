@@ -34,6 +34,8 @@ enum class KeyVerdict : uint8_t {
 //   and 'B' work on every layout), as code page 437; one that code page 437 lacks gives nothing;
 // - Alt+Enter toggles full screen, its repeats give nothing;
 // - with Ctrl (AltGr apart) or Meta held, and F11 and F12, the key is the browser's (its
-//   shortcuts stay), as are keys without a meaning here (Shift alone, dead keys, media keys).
+//   shortcuts stay), as are keys without a meaning here (Shift alone, dead keys, media keys);
+//   but Ctrl+Z and Ctrl+Y (by the letter the layout gives) are the game's, 26 and 25, its undo
+//   and redo.
 KeyVerdict TranslateKeyDown(std::string_view code, std::string_view key, unsigned modifiers, bool repeat,
                             KeyQueue& keys);

@@ -62,7 +62,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   // told of every frame shown, key pressed, wait for a key and timed wait.
   const probe = window.pellaruneProbe || null;
 
-  // ---- The address: ?seed=N, ?mute=1, ?new=1, ?demo=1, ?demo-speed=K and ?lang=L become the
+  // ---- The address: ?seed=N, ?mute=1, ?new=1, ?original=1, ?demo=1, ?demo-speed=K and ?lang=L become the
   // program's options. Whether it takes a value is the program's to say, once it has loaded: an
   // option it would refuse is left out with a line on the console, and the game plays without it.
   const query = new URLSearchParams(location.search);
@@ -406,9 +406,10 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
-  // The buttons that are keys: the menu's entries are its function keys, Give up is Esc, Corners
-  // is C (the corner regions' borders until the next key). After
-  // a click the focus goes back to the game, as if the key had been typed.
+  // The buttons that are keys: the menu's entries are its function keys, Corners is C (the
+  // corner regions' borders until the next key), Undo, Redo and Hint u, r and h, Restart Home,
+  // Take back u in the menu. After a click the focus goes back to the game, as if the key had
+  // been typed.
   for (const button of document.querySelectorAll('button[data-key]')) {
     button.addEventListener('click', function () {
       speaker.start();
@@ -420,6 +421,26 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       if (!touchLayout) canvas.focus();
     });
   }
+  // Give up is a secondary press, as the right button is: the game asks first.
+  document.getElementById('give-up').addEventListener('click', function () {
+    speaker.start();
+    if (state.ended || earlyKeys) return;
+    state.presses++;
+    Module._pellarune_press(0, 0, kSecondaryPress);
+    if (keyWaiter) keyWaiter();
+    if (!touchLayout) canvas.focus();
+  });
+
+  // ---- The program's questions, beside the canvas, for as long as it asks -------------------
+  const question = document.getElementById('question');
+  let questionTimer = null;
+  function ask(text, milliseconds) {
+    question.textContent = text;
+    clearTimeout(questionTimer);
+    if (text) questionTimer = setTimeout(function () { question.textContent = ''; }, milliseconds);
+    fit();
+  }
+
   document.getElementById('full-screen').addEventListener('click', function () {
     toggleFullscreen(document.documentElement);
   });
@@ -834,6 +855,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   function news(kind, boxes) {
     switch (kNews[kind]) {
       case 'started':
+        document.body.classList.remove('given-up');
         boardBoxes = {board: boxOf(boxes, 0), title: boxOf(boxes, 4)};
         graphicsShown = true;
         say(texts.started);
@@ -850,6 +872,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         break;
       case 'given up':
         say(texts.givenUp);
+        document.body.classList.add('given-up');
         break;
     }
     showControls();
@@ -923,6 +946,6 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   };
 
   return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, store, ended, mode, news, situation, attach, soundKept,
-          soundChanged};
+          soundChanged, ask};
 })();
 PellarunePage.attach(Module);
