@@ -22,8 +22,11 @@ for (const [screen, layout] of [[kDesktop, 'desktop'], [kPortrait, 'phone']]) {
   test(layout + ': Undo, Redo, Hint and Restart type their keys; Give up asks; Take back brings the game back', async () => {
     const page = await OpenPage('?seed=' + kSeed, null, screen);
     const phone = layout === 'phone';
+    // The controls by the keys they type, whatever the page's language.
+    const kControls = {Undo: '.game-only[data-key="KeyU"]', Redo: '[data-key="KeyR"]', Hint: '[data-key="KeyH"]',
+                       Restart: '[data-key="Home"]', 'Take back': '#take-back'};
     const control = async (name) => {
-      const button = page.locator('#buttons button', {hasText: name});
+      const button = page.locator(kControls[name]);
       if (phone) await button.tap(); else await button.click();
       page.typed++;
     };

@@ -424,7 +424,8 @@ test('on a touch screen the menu\'s entries are buttons a finger can hit; the co
     await AssertFrame(page, kSeed, ['F1'], 'the help from its button');
     await Choose(page, 'F5', true);
     await AssertFrame(page, kSeed, ['F1', 'F5'], 'maxidouble from its button');
-    assert.deepEqual(await shownTexts(), ['Aufgeben', 'Brett vorlesen', 'Ecken', 'Einstellungen', 'Vollbild'], 'in a game');
+    assert.deepEqual(await shownTexts(), ['Aufgeben', 'Brett vorlesen', 'Ecken', 'R\u00fcckg\u00e4ngig', 'Wiederholen', 'Tipp',
+                                          'Neu beginnen', 'Einstellungen', 'Vollbild'], 'in a game');
     assert.ok((await buttons()).every((button) => !button.shown || (button.inside && button.height >= 44)));
     assert.equal(await page.textContent('#news'), 'Ein Spiel hat begonnen.');
     await page.tap('#read-board');
@@ -441,6 +442,7 @@ test('on a touch screen the menu\'s entries are buttons a finger can hit; the co
     page.pressed += 2;
     await AssertFrame(page, kSeed, ['F1', 'F5', 'c', 'Escape'], 'the menu after Give up');
     assert.equal(await page.textContent('#news'), 'Das Spiel ist aufgegeben.');
+    assert.ok((await shownTexts()).includes('Zur\u00fcckholen'), 'Take back after a game given up');
     assert.equal((await shownTexts())[0], 'minipellarune', 'the menu\'s buttons again');
     AssertNoProblems(page);
     await page.close();
@@ -468,7 +470,7 @@ test('Tab leaves the game for the page\'s controls with a visible focus ring and
   await AssertFrame(page, kSeed, ['F2'], 'F2 with a control focused');
   // Back past the controls, Give up among them now.
   let back = await focus();
-  for (let i = 0; i < 10 && back.id !== 'screen'; ++i) {
+  for (let i = 0; i < 16 && back.id !== 'screen'; ++i) {
     await page.keyboard.press('Shift+Tab');
     page.typed++;  // the Shift key's own keydown, which the game is handed (Tab is not)
     back = await focus();

@@ -62,8 +62,8 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   // told of every frame shown, key pressed, wait for a key and timed wait.
   const probe = window.pellaruneProbe || null;
 
-  // ---- The address: ?seed=N, ?mute=1, ?new=1, ?original=1, ?demo=1, ?demo-speed=K and ?lang=L become the
-  // program's options. Whether it takes a value is the program's to say, once it has loaded: an
+  // ---- The address: ?seed=N, ?mute=1, ?new=1, ?original=1, ?demo=1, ?demo-speed=K and ?lang=L
+  // become the program's options. Whether it takes a value is the program's to say, once it has loaded: an
   // option it would refuse is left out with a line on the console, and the game plays without it.
   const query = new URLSearchParams(location.search);
   const muted = query.get('mute') === '1';
