@@ -91,9 +91,9 @@ for (const [screen, layout] of [[kDesktop, 'desktop'], [kPortrait, 'phone']]) {
 test('?original=1: no comforts\' controls, and one right click gives up at once', async () => {
   const page = await OpenPage('?seed=' + kSeed + '&original=1');
   await Press(page, ['F2', 'u', 'h']);
-  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('#buttons .comfort'),
-                                                        (button) => getComputedStyle(button).display)),
-                   ['none', 'none', 'none', 'none', 'none'], 'comforts\' controls shown');
+  const shown = await page.evaluate(() => Array.from(document.querySelectorAll('#buttons .comfort'))
+                                                .filter((button) => getComputedStyle(button).display !== 'none').length);
+  assert.equal(shown, 0, 'comforts\' controls shown');
   await AssertFrame(page, kSeed, ['F2'], 'u and h ignored');
   const point = await PagePoint(page, 10, 10);
   await page.mouse.click(point.x, point.y, {button: 'right'});
