@@ -29,7 +29,7 @@ bool IsRedoKey(uint8_t byte) {
 constexpr std::string_view kRestartQuestion = "Restart this game?";
 
 // The keys' help: a box of lines of the bitmap font in the middle of the board.
-constexpr int kHelpLines = 11;
+constexpr int kHelpLines = 13;
 using HelpLines = std::array<std::string_view, kHelpLines>;
 constexpr HelpLines kEnglishKeys = {
     "Keys in a game",
@@ -42,6 +42,8 @@ constexpr HelpLines kEnglishKeys = {
     "           stone to tip next",
     "Home       restart from the deal (twice)",
     "Esc        give up (u in the menu takes it back)",
+    "C          the corner regions, until the next key",
+    "m          the sound off and on",
     "F1         these keys; any key hides them",
 };
 // Code page 437: \x81 u umlaut, \x84 a umlaut, \xE1 sharp s.
@@ -56,9 +58,11 @@ constexpr HelpLines kGermanKeys = {
     "           n\x84""chsten Stein",
     "Pos1       von vorn (zweimal)",
     "Esc        aufgeben (u im Men\x81 holt es zur\x81""ck)",
+    "C          die Eckregionen bis zur n\x84""chsten Taste",
+    "m          Ton aus und an",
     "F1         diese Tasten; jede Taste schlie\xE1t",
 };
-constexpr int kHelpLeft = 110, kHelpTop = 126, kHelpRight = 529, kHelpBottom = 354;
+constexpr int kHelpLeft = 110, kHelpTop = 108, kHelpRight = 529, kHelpBottom = 372;
 constexpr int kHelpMargin = 16;
 constexpr int kHelpLineHeight = 18;
 constexpr uint16_t kBitmapTextSize = 1;
