@@ -17,7 +17,8 @@ int StonesAtHome(const GameState& game, Region region) {
   const BoardGeometry& board = GeometryOf(game.Size);
   int home = 0;
   for (int16_t row = 1; row <= board.rows; ++row) {
-    for (int16_t column = 1; column <= CellsInRow(game.Size, row); ++column) {
+    const int16_t cells = CellsInRow(game.Size, row);
+    for (int16_t column = 1; column <= cells; ++column) {
       if (RegionOf(game.Size, column, row) == region && game.FrontBoard.at(column, row) == CornerColourOf(game, region)) {
         ++home;
       }
@@ -31,7 +32,8 @@ bool IsWon(const GameState& game) {
   // first region cell that does not hold its corner's colour. The centre is not looked at.
   const BoardGeometry& board = GeometryOf(game.Size);
   for (int16_t row = 1; row <= board.rows; ++row) {
-    for (int16_t column = 1; column <= CellsInRow(game.Size, row); ++column) {
+    const int16_t cells = CellsInRow(game.Size, row);
+    for (int16_t column = 1; column <= cells; ++column) {
       const Region region = RegionOf(game.Size, column, row);
       if (region == Region::Centre) continue;
       if (game.FrontBoard.at(column, row) != CornerColourOf(game, region)) return false;
