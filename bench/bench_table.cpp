@@ -92,16 +92,26 @@ std::string Processor() {
   return "unknown processor";
 }
 
+// The load average of the last 1, 5 and 15 minutes: how busy the machine was.
+std::string LoadAverage() {
+  std::ifstream loadavg("/proc/loadavg");
+  std::string one, five, fifteen;
+  loadavg >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 }  // namespace
 
 int main(int, char** argv) {
+  const std::string loadBefore = LoadAverage();
   std::string directory = argv[0];
   directory = directory.find('/') == std::string::npos ? "." : directory.substr(0, directory.rfind('/'));
   std::vector<Row> rows = Benchmarks(directory);
   for (const char* measure : {"pellarune_measure_solver", "pellarune_measure_window", "pellarune_measure_sound"}) {
     for (Row& row : Measured(directory + "/" + measure)) rows.push_back(std::move(row));
   }
-  std::printf("%s, %u threads\n\n", Processor().c_str(), std::thread::hardware_concurrency());
+  std::printf("Measured on %s, %u threads; load average %s at the start, %s at the end\n\n", Processor().c_str(),
+              std::thread::hardware_concurrency(), loadBefore.c_str(), LoadAverage().c_str());
   std::printf("| Figure | This machine | Target | Reproduce |\n|---|---|---|---|\n");
   for (const Row& row : rows) {
     std::printf("| %s | %s | %s | `%s` |\n", row.figure.c_str(), row.value.c_str(),

@@ -30,6 +30,27 @@ double Quantile(std::vector<double> values, double quantile) {
   return values[at];
 }
 
+namespace {
+bool g_failed = false;
+}
+
+bool Fail(const std::string& why) {
+  std::fprintf(stderr, "measure: %s\n", why.c_str());
+  g_failed = true;
+  return false;
+}
+
+bool Alternate(const std::function<bool()>& game, const std::function<bool()>& floor, int runs) {
+  for (int run = 0; run < runs; ++run) {
+    if (!game() || !floor()) return false;
+  }
+  return true;
+}
+
+std::string BesideFloor(double game, double floor, int decimals, const std::string& unit) {
+  return Fixed(game, decimals) + " / " + Fixed(floor, decimals) + " " + unit + " (" + Fixed(game / floor, 2) + "×)";
+}
+
 int RunFigures(int argc, char** argv, const std::vector<Figure>& figures) {
   std::vector<std::string> wanted(argv + 1, argv + argc);
   int ran = 0;
@@ -44,7 +65,7 @@ int RunFigures(int argc, char** argv, const std::vector<Figure>& figures) {
     std::fprintf(stderr, "\n");
     return 2;
   }
-  return 0;
+  return g_failed ? 1 : 0;
 }
 
 int64_t MonotonicMicros() {
@@ -73,28 +94,22 @@ double MainThreadCpuSeconds(pid_t pid) {
   return nanoseconds * 1e-9;
 }
 
-bool ProgramRun::Start(const std::vector<std::string>& arguments, const Environment& environment) {
-  if (!VirtualDisplay::Installed() || !display_.Start()) {
-    std::fprintf(stderr, "measure: Xvfb did not start\n");
-    return false;
-  }
+bool ProgramRun::Start(const std::vector<std::string>& arguments, const Environment& environment,
+                       const std::string& program) {
+  if (!VirtualDisplay::Installed() || !display_.Start()) return Fail("Xvfb did not start");
   Environment changes = DisplayEnvironment(display_.Name(), "dummy");
   changes.push_back({"PELLARUNE_TRACE", tracePath_});
   changes.push_back({"XDG_STATE_HOME", File("state")});  // a game kept stays here
   changes.insert(changes.end(), environment.begin(), environment.end());
-  std::vector<std::string> argv = {MeasuredProgram()};
+  std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   startedMicros_ = MonotonicMicros();
   program_ = Child::Start(argv, changes, "/dev/null", File("stderr"));
   if (!program_ || !Await([](const Trace& trace) { return FindEvent(trace, "block").has_value(); })) {
-    std::fprintf(stderr, "measure: the program did not start: %s\n", ReadWholeFile(File("stderr")).c_str());
-    return false;
+    return Fail(program + " did not start: " + ReadWholeFile(File("stderr")));
   }
   const auto window = FindWindow(display_.Name(), "Pellarune", std::chrono::seconds(15));
-  if (!window) {
-    std::fprintf(stderr, "measure: no window\n");
-    return false;
-  }
+  if (!window) return Fail("no window");
   window_ = *window;
   return true;
 }

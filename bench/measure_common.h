@@ -32,7 +32,24 @@ struct Figure {
   const char* name;
   std::function<void(const std::string& command)> measure;
 };
+// Exits with 1 once a figure could not be measured.
 int RunFigures(int argc, char** argv, const std::vector<Figure>& figures);
+// A figure that cannot be measured: says why on standard error, and fails the run. False.
+bool Fail(const std::string& why);
+
+// Runs a measurement of the game and the same of the floor, alternating, `runs` times each.
+// False once either fails.
+constexpr int kAlternatingRuns = 3;
+bool Alternate(const std::function<bool()>& game, const std::function<bool()>& floor, int runs = kAlternatingRuns);
+
+// "game / floor (ratio×)" of two medians.
+std::string BesideFloor(double game, double floor, int decimals, const std::string& unit);
+
+// The program the measurements run: the one built beside them, or the one that
+// PELLARUNE_MEASURE_PROGRAM names (another build, to set its figures beside these).
+std::string MeasuredProgram();
+// The floor program built beside them (floor_window.cpp).
+inline std::string FloorProgram() { return PELLARUNE_FLOOR; }
 
 // The program (built with the measurements) in a window of its own Xvfb, with the trace on.
 class ProgramRun {
@@ -40,7 +57,8 @@ class ProgramRun {
   // Starts Xvfb and the program with `arguments` and the environment changed by `environment`,
   // and waits until the menu asks for its first key. False, with a line on standard error, if
   // anything failed.
-  bool Start(const std::vector<std::string>& arguments, const Environment& environment = {});
+  bool Start(const std::vector<std::string>& arguments, const Environment& environment = {},
+             const std::string& program = MeasuredProgram());
   // Waits until the trace shows `found`.
   std::optional<Trace> Await(const std::function<bool(const Trace&)>& found,
                              std::chrono::milliseconds timeout = std::chrono::seconds(120));
@@ -65,9 +83,6 @@ class ProgramRun {
 // The monotonic clock in microseconds, as the trace stamps it.
 int64_t MonotonicMicros();
 
-// The program the measurements run: the one built beside them, or the one that
-// PELLARUNE_MEASURE_PROGRAM names (another build, to set its figures beside these).
-std::string MeasuredProgram();
 
 // Processor time, in seconds, of a running process: all its threads, and its main thread alone
 // (the program's own thread, without SDL's audio thread).

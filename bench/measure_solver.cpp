@@ -106,7 +106,7 @@ double ResumeMilliseconds(uint64_t seed, uint8_t menuKey, std::span<const uint8_
     session.KeepGames(seed, false);
     RunPellarune(session);
     if (machine.keptStore.records != records || played.FrontBoard.at(1, 1) == StoneColour::Gap) {
-      std::fprintf(stderr, "resume: the kept game was not resumed\n");
+      Fail("resume: the kept game was not resumed");
       return NAN;
     }
     milliseconds.push_back(std::chrono::duration<double, std::milli>(resumed - begin).count());
@@ -165,7 +165,10 @@ void MeasureGame(const Game& kind, const std::string& command) {
             kind.size == BoardSize::Maxi ? "median < 500 ms, all < 1 s" : "all < 1 s", command});
   PrintRow({"demo: a won " + name + " game typed at 30 keys a second, mean / largest",
             Fixed(Mean(demoSeconds) / 60, 1) + " / " + Fixed(Largest(demoSeconds) / 60, 1) + " min", "", command});
-  if (longest.empty()) return;
+  if (longest.empty()) {
+    Fail("no " + name + " board won");
+    return;
+  }
   // Kept one key before its end, the longest game is resumed.
   longest.pop_back();
   PrintRow({"resume: a kept " + std::string(kind.name) + " game, the longest the solver plays (--seed " +

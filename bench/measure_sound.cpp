@@ -130,7 +130,7 @@ std::optional<SoundRun> RecordTheSound() {
   const HeadlessEnd start = RunUntilKeysRunOut(kSeed, KeyBytes({keys::Function(kMiniGame)}));
   const auto winning = WinningKeys(start.game);
   if (!winning) {
-    std::fprintf(stderr, "measure: no winning keys\n");
+    Fail("no winning keys");
     return std::nullopt;
   }
   ProgramRun run;
@@ -139,7 +139,7 @@ std::optional<SoundRun> RecordTheSound() {
   if (!run.Start({"--scale", "1", "--seed", std::to_string(kSeed)}, disk)) return std::nullopt;
   const auto speaker = FindEvent(run.Read(), "speaker");
   if (!speaker) {
-    std::fprintf(stderr, "measure: no sound device\n");
+    Fail("no sound device");
     return std::nullopt;
   }
   const size_t buffer = static_cast<size_t>(run.Read()[*speaker].Number(1));
@@ -165,6 +165,8 @@ std::optional<SoundRun> RecordTheSound() {
     run.Press({keys::kUp}, 0);
     afterSleep.push_back(record());
   }
+  // The melody in a recording of its own: the device sleeps after the last beep first.
+  const bool sleptBeforeMelody = asleep(run.Read().size());
   run.Press(*winning, 0);
   const auto over = run.Await([](const Trace& t) {
     const auto melody = FindEvent(t, "tone", 0, 880);
@@ -175,8 +177,8 @@ std::optional<SoundRun> RecordTheSound() {
   run.Await([](const Trace& t) { return FindEvent(t, "wait", 0, 100).has_value(); });
   const bool closed = run.Close();
   Trace trace = run.Read();
-  if (!over || !closed || afterSleep.size() != kBeepsAfterSleep) {
-    std::fprintf(stderr, "measure: the game did not run as planned\n");
+  if (!over || !closed || afterSleep.size() != kBeepsAfterSleep || !sleptBeforeMelody) {
+    Fail("the game did not run as planned");
     return std::nullopt;
   }
   const double rate = static_cast<double>(trace[*speaker].Number(0));
@@ -194,7 +196,7 @@ bool PrintBeepRows(const SoundRun& sound, const std::string& command) {
   const std::vector<int16_t>& samples = sound.beeps.samples;
   const std::vector<Stretch> stretches = Sounding(samples);
   if (stretches.size() != kBeeps) {
-    std::fprintf(stderr, "measure: %zu sounding stretches, not %d beeps\n", stretches.size(), kBeeps);
+    Fail(std::to_string(stretches.size()) + " sounding stretches, not " + std::to_string(kBeeps) + " beeps");
     return false;
   }
   std::vector<double> lengths, pitches;
@@ -209,7 +211,7 @@ bool PrintBeepRows(const SoundRun& sound, const std::string& command) {
   for (const Recording& recording : sound.afterSleep) {
     const std::vector<Stretch> beep = Sounding(recording.samples);
     if (beep.size() != 1) {
-      std::fprintf(stderr, "measure: %zu sounding stretches after the device slept, not a beep\n", beep.size());
+      Fail(std::to_string(beep.size()) + " sounding stretches after the device slept, not a beep");
       return false;
     }
     afterSleepLengths.push_back(sound.Ms(static_cast<double>(beep[0].end - beep[0].first)));
@@ -284,14 +286,14 @@ bool PrintMelodyRows(const SoundRun& sound, const std::string& command) {
   const std::vector<int16_t>& samples = sound.melody.samples;
   const std::vector<Stretch> stretches = Sounding(samples);
   if (stretches.size() != 1) {
-    std::fprintf(stderr, "measure: %zu sounding stretches, not the melody\n", stretches.size());
+    Fail(std::to_string(stretches.size()) + " sounding stretches, not the melody");
     return false;
   }
   const Stretch melody = stretches[0];
   const std::vector<Stretch> runs = Runs(samples, melody);
   const std::vector<size_t> firstRunOfNote = FirstRunOfEachNote(runs, sound.rate);
   if (firstRunOfNote.size() != std::size(kMelody)) {
-    std::fprintf(stderr, "measure: %zu notes heard, not 5\n", firstRunOfNote.size());
+    Fail(std::to_string(firstRunOfNote.size()) + " notes heard, not " + std::to_string(std::size(kMelody)));
     return false;
   }
   double uncertainty = 0;  // samples

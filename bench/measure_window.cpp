@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "bench/measure_common.h"
-#include "platform/hosts/sdl/sdl_backend.h"
 #include "platform/machine/compose.h"
 #include "shell/keeping.h"
 #include "shell/menu.h"
@@ -24,6 +23,7 @@ constexpr int kMaxiDoubleGame = 5;  // its F key
 constexpr int64_t kMaxiDoubleScan = 63;
 constexpr int kMeasuredKeys = 400;  // typed one at a time, the rest of the game at once
 constexpr int kKeyDelayMs = 15;
+constexpr int kTipScale = 2;  // the window's size where the desktop has room
 constexpr uint64_t kFirstSeed = 1, kLastSeed = 20;
 constexpr int kMiniGame = 2;  // its F key
 constexpr int64_t kMiniScan = 60;
@@ -70,18 +70,48 @@ double IdlePercent(pid_t pid, std::chrono::seconds span) {
   return (ProcessCpuSeconds(pid) - before) / std::chrono::duration<double>(span).count() * 100;
 }
 
-void MeasureMenuCpu(const std::string& command) {
-  for (const bool mute : {false, true}) {
-    ProgramRun run;
-    if (!run.Start(mute ? std::vector<std::string>{"--scale", "1", "--mute"} : std::vector<std::string>{"--scale", "1"},
-                       kSpeaker)) {
-      return;
+// The rectangle of the cursor's first blink once the menu waits, as x,y,w,h of the frame;
+// empty if none.
+std::string BlinkRect(const Trace& trace) {
+  const auto waiting = FindEvent(trace, "block");
+  for (size_t i = waiting.value_or(trace.size()); i < trace.size(); ++i) {
+    const TraceEvent& event = trace[i];
+    if (event.what == "frame" && event.values.size() == 4 && event.values[0] == "rects" && event.values[1] == "text") {
+      return event.values[3];
     }
+  }
+  return "";
+}
+
+// The menu waiting, speaker open and muted, beside the floor blinking the same rectangle.
+void MeasureMenuCpu(const std::string& command) {
+  std::vector<double> open, muted, floor;
+  std::string blink;
+  const auto game = [&](bool mute, std::vector<double>& into) {
+    ProgramRun run;
+    std::vector<std::string> arguments = {"--scale", "1"};
+    if (mute) arguments.push_back("--mute");
+    if (!run.Start(arguments, kSpeaker)) return false;
     std::this_thread::sleep_for(kSettle);
-    const double percent = IdlePercent(run.program().pid(), kIdleSpan);
-    run.Close();
-    PrintRow({std::string("CPU while the menu waits 10 s, ") + (mute ? "--mute" : "speaker open (disk driver)"),
-              Fixed(percent, 3) + " % of one core", "< 0.1 %", command});
+    into.push_back(IdlePercent(run.program().pid(), kIdleSpan));
+    if (blink.empty()) blink = BlinkRect(run.Read());
+    return run.Close() || Fail("the menu did not close");
+  };
+  const auto idleFloor = [&] {
+    if (blink.empty()) return Fail("the menu's cursor did not blink");
+    ProgramRun run;
+    if (!run.Start({"--scale", "1", "--blink", blink}, {}, FloorProgram())) return false;
+    std::this_thread::sleep_for(kSettle);
+    floor.push_back(IdlePercent(run.program().pid(), kIdleSpan));
+    return run.Close() || Fail("the floor did not close");
+  };
+  if (!Alternate([&] { return game(false, open) && game(true, muted); }, idleFloor)) return;
+  const std::string runs = ", medians of " + std::to_string(kAlternatingRuns) + " alternating runs";
+  for (const bool mute : {false, true}) {
+    PrintRow({std::string("CPU while the menu waits 10 s, ") + (mute ? "--mute" : "speaker open (disk driver)") +
+                  ", beside the floor (a window blinking the cursor's " + blink + ")" + runs,
+              BesideFloor(Quantile(mute ? muted : open, 0.5), Quantile(floor, 0.5), 3, "% of one core"),
+              "<= 1.1× the floor", command});
   }
 }
 
@@ -99,7 +129,10 @@ bool StartMiniGame(ProgramRun& run) {
 
 void MeasureGameIdle(const std::string& command) {
   ProgramRun run;
-  if (!StartMiniGame(run)) return;
+  if (!StartMiniGame(run)) {
+    Fail("no Mini game");
+    return;
+  }
   std::this_thread::sleep_for(kSettle);
   const double percent = IdlePercent(run.program().pid(), kIdleSpan);
   run.Close();
@@ -127,62 +160,97 @@ std::optional<CpuBeyondIdle> CpuOf(ProgramRun& run, const std::vector<Key>& pres
                        ProcessCpuSeconds(pid) - process - idleRate.process * seconds};
 }
 
-// Refused keys, each a 25 ms beep, and beside them ignored keys: the processor time they cost
-// beyond idle, and how late the program woke from the beeps' waits.
-void MeasureBeeps(const std::string& command) {
-  ProgramRun run;
-  if (!StartMiniGame(run)) return;
-  const pid_t pid = run.program().pid();
+// The idle rates of a program that waits, after it settled: processor seconds a second.
+CpuBeyondIdle IdleRate(pid_t pid) {
   std::this_thread::sleep_for(kSettle);
-  const auto idleBegan = std::chrono::steady_clock::now();
-  const double idleProcess = ProcessCpuSeconds(pid), idleMain = MainThreadCpuSeconds(pid);
+  const auto began = std::chrono::steady_clock::now();
+  const double process = ProcessCpuSeconds(pid), main = MainThreadCpuSeconds(pid);
   std::this_thread::sleep_for(kIdleSpan);
-  const double idleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - idleBegan).count();
-  const CpuBeyondIdle idleRate{(MainThreadCpuSeconds(pid) - idleMain) / idleSeconds,
-                               (ProcessCpuSeconds(pid) - idleProcess) / idleSeconds};
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return {(MainThreadCpuSeconds(pid) - main) / seconds, (ProcessCpuSeconds(pid) - process) / seconds};
+}
 
+// Are there `count` events `what` (and, if given, of first value `value`) from trace line `from` on?
+bool CountReached(const Trace& trace, size_t from, const char* what, int count, std::optional<int64_t> value = {}) {
+  int seen = 0;
+  for (size_t i = from; i < trace.size(); ++i) seen += trace[i].what == what && (!value || trace[i].Number(0) == *value);
+  return seen >= count;
+}
+
+// What keys cost a program waiting for them beyond its idle: keys it ignores, then keys it
+// refuses (the game with a beep), per key.
+struct KeyCosts {
+  CpuBeyondIdle ignored, refused;
+};
+
+// The keys typed into `run`, the ignored ones done when `ignoredDone`, the refused ones when
+// `refusedDone` is true of the trace from their first line on.
+std::optional<KeyCosts> MeasureKeyCosts(ProgramRun& run, const std::function<bool(const Trace&, size_t)>& ignoredDone,
+                                        const std::function<bool(const Trace&, size_t)>& refusedDone) {
+  const CpuBeyondIdle idleRate = IdleRate(run.program().pid());
   // A key the play loop ignores: what taking a key from the window costs.
   constexpr Key kIgnored{"x", {'x', 0}, 1};
-  const auto ignored = CpuOf(run, std::vector<Key>(kBeeps, kIgnored), kBeepSpacingMs,
-                             [](const Trace& trace, size_t from) {
-                               int read = 0;
-                               for (size_t i = from; i < trace.size(); ++i) read += trace[i].what == "byte";
-                               return read >= kBeeps;
-                             },
-                             idleRate);
+  const auto ignored = CpuOf(run, std::vector<Key>(kBeeps, kIgnored), kBeepSpacingMs, ignoredDone, idleRate);
   // At the Mini start cell, Up is refused.
-  const size_t beepsFrom = run.Read().size();
-  const auto refused = CpuOf(run, std::vector<Key>(kBeeps, keys::kUp), kBeepSpacingMs,
-                             [](const Trace& trace, size_t from) {
-                               int ends = 0;
-                               for (size_t i = from; i < trace.size(); ++i) {
-                                 ends += trace[i].what == "tone" && trace[i].Number(0) == 0;
-                               }
-                               return ends >= kBeeps;
-                             },
-                             idleRate);
-  const Trace trace = run.Read();
-  run.Close();
+  const auto refused = CpuOf(run, std::vector<Key>(kBeeps, keys::kUp), kBeepSpacingMs, refusedDone, idleRate);
   if (!ignored || !refused) {
-    std::fprintf(stderr, "measure: the keys were not all read\n");
-    return;
+    Fail("the keys were not all read");
+    return std::nullopt;
   }
-  const auto perKey = [](const CpuBeyondIdle& cpu) {
-    return Fixed(cpu.main / kBeeps * 1000, 3) + " ms / " + Fixed(cpu.process / kBeeps * 1000, 3) + " ms";
+  const auto perKey = [](CpuBeyondIdle cpu) { return CpuBeyondIdle{cpu.main / kBeeps, cpu.process / kBeeps}; };
+  return KeyCosts{perKey(*ignored), perKey(*refused)};
+}
+
+// Refused keys, each a 25 ms beep, and beside them ignored keys: the processor time they cost
+// beyond idle, beside the floor taking the same keys; and how late the program woke from the
+// beeps' waits.
+void MeasureBeeps(const std::string& command) {
+  std::vector<double> ignoredMain, ignoredProcess, refusedMain, refusedProcess, floorIgnored, floorRefused, lateness;
+  const auto game = [&] {
+    ProgramRun run;
+    if (!StartMiniGame(run)) return Fail("no Mini game");
+    const size_t from = run.Read().size();
+    const auto costs = MeasureKeyCosts(
+        run, [](const Trace& trace, size_t at) { return CountReached(trace, at, "byte", kBeeps); },
+        [](const Trace& trace, size_t at) { return CountReached(trace, at, "tone", kBeeps, 0); });
+    const Trace trace = run.Read();
+    if (!run.Close() || !costs) return Fail("the Mini game did not run as planned");
+    ignoredMain.push_back(costs->ignored.main * 1000), ignoredProcess.push_back(costs->ignored.process * 1000);
+    refusedMain.push_back(costs->refused.main * 1000), refusedProcess.push_back(costs->refused.process * 1000);
+    // The beeps' waits: how late each woke.
+    const size_t beepsFrom = *FindEvent(trace, "byte", from, 0);
+    for (size_t i = beepsFrom; i < trace.size(); ++i) {
+      if (trace[i].what == "woke") lateness.push_back(static_cast<double>(trace[i].Number(0)) / 1000);
+    }
+    return true;
   };
-  const std::string keys = std::to_string(kBeeps) + " keys " + std::to_string(kBeepSpacingMs) + " ms apart";
+  const auto floor = [&] {
+    ProgramRun run;
+    if (!run.Start({"--scale", "1"}, {}, FloorProgram())) return false;
+    const auto keysTaken = [](const Trace& trace, size_t at) { return CountReached(trace, at, "keydown", kBeeps); };
+    const auto costs = MeasureKeyCosts(run, keysTaken, keysTaken);
+    if (!run.Close() || !costs) return Fail("the floor did not take its keys");
+    floorIgnored.push_back(costs->ignored.main * 1000), floorRefused.push_back(costs->refused.main * 1000);
+    return true;
+  };
+  if (!Alternate(game, floor)) return;
+  const auto median = [](const std::vector<double>& values) { return Quantile(values, 0.5); };
+  const std::string keys = std::to_string(kBeeps) + " keys " + std::to_string(kBeepSpacingMs) + " ms apart, medians of " +
+                           std::to_string(kAlternatingRuns) + " alternating runs";
   PrintRow({"processor time per refused key (a 25 ms beep) beyond idle, " + keys +
-                ": the program's thread / the whole process (with SDL's audio thread, awake while the beeps sound)",
-            perKey(*refused), "< 0.1 ms (the program's thread)", command});
-  PrintRow({"beside it, per key the play loop ignores (x), " + keys + ": the program's thread / the whole process",
-            perKey(*ignored), "", command});
-  std::vector<double> lateness;
-  for (size_t i = beepsFrom; i < trace.size(); ++i) {
-    if (trace[i].what == "woke") lateness.push_back(static_cast<double>(trace[i].Number(0)) / 1000);
-  }
+                ": the program's thread beside the floor taking the same keys (in brackets the whole process, with "
+                "SDL's audio thread, awake while the beeps sound)",
+            BesideFloor(median(refusedMain), median(floorRefused), 3, "ms") + " (" + Fixed(median(refusedProcess), 3) +
+                " ms)",
+            "<= 1.1× the floor", command});
+  PrintRow({"processor time per key the play loop ignores (x) beyond idle, " + keys +
+                ": the program's thread beside the floor taking the same keys (in brackets the whole process)",
+            BesideFloor(median(ignoredMain), median(floorIgnored), 3, "ms") + " (" + Fixed(median(ignoredProcess), 3) +
+                " ms)",
+            "<= 1.1× the floor", command});
   if (lateness.empty()) return;  // a program whose trace does not say
   PrintRow({"wait wake-up lateness, median / 99th percentile over the " + std::to_string(lateness.size()) +
-                " beeps' waits",
+                " beeps' waits of the runs",
             Fixed(Quantile(lateness, 0.5), 3) + " ms / " + Fixed(Quantile(lateness, 0.99), 3) + " ms",
             "< 0.2 ms median", command});
 }
@@ -230,45 +298,66 @@ std::vector<double> KeyToFrameMilliseconds(const Trace& trace, size_t from, size
   return latencies;
 }
 
-// Presenting in a window of this process on a display of its own, through the window the
-// program uses: a 1 x 1 rectangle (the floor under key to frame: little more than a round trip
-// to the X server) and, beside it, a whole frame. Milliseconds of each present, `kPresents`
-// of each, as far apart as the measured keys.
-struct PresentTimes {
-  std::vector<double> rectangle, whole;
-};
-std::optional<PresentTimes> MeasurePresents() {
-  constexpr int kPresents = 400;
-  VirtualDisplay display;
-  if (!VirtualDisplay::Installed() || !display.Start()) return std::nullopt;
-  UseDisplayHere(display.Name());
-  SdlVideo video;
-  SdlWindow window;
-  std::string error;
-  if (!video.Start(error) || !window.Open(1, false, error)) {
-    std::fprintf(stderr, "measure: no window: %s\n", error.c_str());
-    return std::nullopt;
-  }
-  std::vector<uint32_t> frame(kFramePixels, kVgaPalette[0]);
-  window.Show(frame.data());
-  PresentTimes times;
-  const FrameRect pixel{kFrameWidth / 2, kFrameHeight / 2, 1, 1};
-  for (int i = 0; i < kPresents; ++i) {
-    for (const bool whole : {false, true}) {
-      frame[FrameIndex(pixel.x, pixel.y)] = kVgaPalette[i % 2 ? 15 : 0];
-      const int64_t began = MonotonicMicros();
-      if (whole) {
-        window.Show(frame.data());
+// For each key press from trace line `from` to `end`, the rectangles of the frames presented
+// before the next press, one line each (a whole frame as the whole frame's rectangle): what
+// the floor presents for the same keys.
+std::string RectsOfKeys(const Trace& trace, size_t from, size_t end) {
+  std::string lines;
+  bool first = true;
+  for (size_t i = from; i < end; ++i) {
+    const TraceEvent& event = trace[i];
+    if (event.what == "keydown") {
+      if (!first) lines += '\n';
+      first = false;
+    } else if (event.what == "frame" && !first) {
+      if (event.values.at(0) == "full") {
+        lines += " 0,0," + std::to_string(kFrameWidth) + "," + std::to_string(kFrameHeight);
       } else {
-        window.ShowRects(frame.data(), std::span(&pixel, 1));
+        for (size_t r = 3; r < event.values.size(); ++r) lines += " " + event.values[r];
       }
-      (whole ? times.whole : times.rectangle).push_back(static_cast<double>(MonotonicMicros() - began) / 1000);
-      std::this_thread::sleep_for(std::chrono::milliseconds(kKeyDelayMs));
     }
   }
-  return times;
+  return lines + '\n';
 }
 
+// Key to frame and the processor time of the program's thread per tip, over keys typed one at
+// a time into a program waiting for them.
+struct TipFigures {
+  std::vector<double> latencies;
+  double perTipMs = 0;
+  size_t begin = 0, end = 0;  // the trace's lines of the keys
+};
+
+// Types `measured` into `run`, whose trace has `begin` lines, and waits until `done` is true of
+// the trace from there.
+std::optional<TipFigures> MeasureTips(ProgramRun& run, const std::vector<Key>& measured,
+                                      const std::function<bool(const Trace&, size_t)>& done) {
+  TipFigures figures;
+  figures.begin = run.Read().size();
+  const pid_t pid = run.program().pid();
+  // The program's own thread over the measured keys, its idle apart.
+  const auto idleBegan = std::chrono::steady_clock::now();
+  const double idleMain = MainThreadCpuSeconds(pid);
+  std::this_thread::sleep_for(kSettle);
+  const double idleMainRate = (MainThreadCpuSeconds(pid) - idleMain) /
+                              std::chrono::duration<double>(std::chrono::steady_clock::now() - idleBegan).count();
+  const auto typingBegan = std::chrono::steady_clock::now();
+  const double main = MainThreadCpuSeconds(pid);
+  run.Press(measured, kKeyDelayMs);
+  const auto typed = run.Await([&](const Trace& trace) { return done(trace, figures.begin); });
+  if (!typed) {
+    Fail("the measured keys were not all taken");
+    return std::nullopt;
+  }
+  const double typingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - typingBegan).count();
+  figures.perTipMs = (MainThreadCpuSeconds(pid) - main - idleMainRate * typingSeconds) / (kMeasuredKeys / 2) * 1000;
+  figures.end = typed->size();
+  figures.latencies = KeyToFrameMilliseconds(*typed, figures.begin, figures.end);
+  return figures;
+}
+
+// Key to frame, processor time per tip and peak memory over a Maxi DoubleSided game at scale 2,
+// beside the floor taking the same keys and presenting the same rectangles.
 void MeasureMaxiGame(const std::string& command) {
   // A seed whose Maxi DoubleSided board the solver wins.
   std::vector<Key> winning;
@@ -279,84 +368,84 @@ void MeasureMaxiGame(const std::string& command) {
   }
   --seed;
   if (winning.empty() || winning.size() < static_cast<size_t>(kMeasuredKeys)) {
-    std::fprintf(stderr, "measure: no Maxi DoubleSided board won\n");
+    Fail("no Maxi DoubleSided board won");
     return;
   }
-  ProgramRun run;
-  if (!run.Start({"--scale", "1", "--seed", std::to_string(seed)}, kSpeaker)) return;
   const std::vector<Key> measured(winning.begin(), winning.begin() + kMeasuredKeys);
   const std::vector<Key> rest(winning.begin() + kMeasuredKeys, winning.end());
-  run.Press({keys::Function(kMaxiDoubleGame)}, kKeyDelayMs);
-  const auto board = run.Await([](const Trace& trace) {
-    const auto started = FindEvent(trace, "byte", 0, kMaxiDoubleScan);
-    return started && FindEvent(trace, "block", *started);
-  });
-  if (!board) return;
-  const size_t begin = board->size();
-  // The program's own thread over the measured keys (its idle on the graphics screen apart):
-  // the processor time of a tip, an arrow and Return.
-  const pid_t pid = run.program().pid();
-  const auto idleBegan = std::chrono::steady_clock::now();
-  const double idleMain = MainThreadCpuSeconds(pid);
-  std::this_thread::sleep_for(kSettle);
-  const double idleMainRate = (MainThreadCpuSeconds(pid) - idleMain) /
-                              std::chrono::duration<double>(std::chrono::steady_clock::now() - idleBegan).count();
-  const auto typingBegan = std::chrono::steady_clock::now();
-  const double main = MainThreadCpuSeconds(pid);
-  run.Press(measured, kKeyDelayMs);
   const size_t measuredBytes = KeyBytes(measured).size();
-  const auto typed = run.Await([&](const Trace& trace) {
-    size_t bytes = 0;
-    for (size_t i = begin; i < trace.size(); ++i) {
-      bytes += trace[i].what == "byte";
-      if (bytes == measuredBytes) return FindEvent(trace, "block", i).has_value();
+  TemporaryDirectory directory;
+  const std::string rectsFile = directory.File("rects");
+  std::vector<double> median, high, perTip, floorMedian, floorHigh, floorPerTip;
+  std::optional<double> peak, openGl;
+  const auto game = [&] {
+    ProgramRun run;
+    if (!run.Start({"--scale", std::to_string(kTipScale), "--seed", std::to_string(seed)}, kSpeaker)) return false;
+    run.Press({keys::Function(kMaxiDoubleGame)}, kKeyDelayMs);
+    const auto board = run.Await([](const Trace& trace) {
+      const auto started = FindEvent(trace, "byte", 0, kMaxiDoubleScan);
+      return started && FindEvent(trace, "block", *started);
+    });
+    if (!board) return Fail("the Maxi DoubleSided board was not built");
+    const auto tips = MeasureTips(run, measured, [&](const Trace& trace, size_t begin) {
+      size_t bytes = 0;
+      for (size_t i = begin; i < trace.size(); ++i) {
+        bytes += trace[i].what == "byte";
+        if (bytes == measuredBytes) return FindEvent(trace, "block", i).has_value();
+      }
+      return false;
+    });
+    if (!tips) return false;
+    median.push_back(Quantile(tips->latencies, 0.5)), high.push_back(Quantile(tips->latencies, 0.99));
+    perTip.push_back(tips->perTipMs);
+    if (!peak) {
+      std::ofstream(rectsFile) << RectsOfKeys(run.Read(), tips->begin, tips->end);
+      // Once: the rest of the game at once, the melody and back to the menu, for the memory.
+      run.Press(rest, 0);
+      const auto won = run.Await([](const Trace& trace) {
+        const auto melody = FindEvent(trace, "tone", 0, 880);
+        return melody && FindEvent(trace, "tone", *melody, 0) &&
+               FindEvent(trace, "block", *FindEvent(trace, "tone", *melody, 0));
+      });
+      run.Press({keys::kReturn, keys::kReturn}, kKeyDelayMs);
+      const auto menu = run.Await([](const Trace& trace) {
+        const auto pause = FindEvent(trace, "wait", 0, 100);
+        return pause && FindEvent(trace, "block", *pause);
+      });
+      if (!won || !menu) return Fail("the Maxi DoubleSided game did not end as planned");
+      peak = PeakResidentMegabytes(run.program().pid());
+      openGl = SoftwareOpenGlMegabytes(run.program().pid());
     }
-    return false;
-  });
-  const double typingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - typingBegan).count();
-  const double perTipMs = (MainThreadCpuSeconds(pid) - main - idleMainRate * typingSeconds) / (kMeasuredKeys / 2) * 1000;
-  run.Press(rest, 0);
-  const auto won = run.Await([](const Trace& trace) {
-    const auto melody = FindEvent(trace, "tone", 0, 880);
-    return melody && FindEvent(trace, "tone", *melody, 0) && FindEvent(trace, "block", *FindEvent(trace, "tone", *melody, 0));
-  });
-  run.Press({keys::kReturn, keys::kReturn}, kKeyDelayMs);
-  // Back in the menu, waiting for a key.
-  const auto menu = run.Await([](const Trace& trace) {
-    const auto pause = FindEvent(trace, "wait", 0, 100);
-    return pause && FindEvent(trace, "block", *pause);
-  });
-  const double peak = PeakResidentMegabytes(run.program().pid());
-  const double openGl = SoftwareOpenGlMegabytes(run.program().pid());
-  run.Close();
-  if (!won || !menu) {
-    std::fprintf(stderr, "measure: the Maxi DoubleSided game did not end as planned\n");
-    return;
-  }
-  // The keys typed one at a time; the rest of the game came at once.
-  const std::vector<double> latencies = KeyToFrameMilliseconds(run.Read(), begin, typed ? typed->size() : begin);
-  const std::string game = "Maxi DoubleSided game won in " + std::to_string(winning.size()) + " keys (--seed " +
+    return run.Close() || Fail("the game did not close");
+  };
+  const auto floor = [&] {
+    ProgramRun run;
+    if (!run.Start({"--scale", std::to_string(kTipScale), "--rects", rectsFile}, {}, FloorProgram())) return false;
+    const auto tips = MeasureTips(run, measured, [](const Trace& trace, size_t begin) {
+      return CountReached(trace, begin, "keyup", kMeasuredKeys);
+    });
+    if (!tips) return false;
+    floorMedian.push_back(Quantile(tips->latencies, 0.5)), floorHigh.push_back(Quantile(tips->latencies, 0.99));
+    floorPerTip.push_back(tips->perTipMs);
+    return run.Close() || Fail("the floor did not close");
+  };
+  if (!Alternate(game, floor)) return;
+  const auto middle = [](const std::vector<double>& values) { return Quantile(values, 0.5); };
+  const std::string played = "Maxi DoubleSided game won in " + std::to_string(winning.size()) + " keys (--seed " +
                            std::to_string(seed) + ")";
-  PrintRow({"key press to the frame that shows it, median / 99th percentile over " + std::to_string(latencies.size()) +
-                " keys of a " + game,
-            Fixed(Quantile(latencies, 0.5), 2) + " ms / " + Fixed(Quantile(latencies, 0.99), 2) + " ms",
-            "within 0.3 ms of the floor below", command});
-  if (const auto presents = MeasurePresents()) {
-    PrintRow({"the floor beside it: a 1 x 1 rectangle presented in the window, median / 99th percentile over " +
-                  std::to_string(presents->rectangle.size()) + " (and a whole frame)",
-              Fixed(Quantile(presents->rectangle, 0.5), 2) + " ms / " + Fixed(Quantile(presents->rectangle, 0.99), 2) +
-                  " ms (" + Fixed(Quantile(presents->whole, 0.5), 2) + " ms / " +
-                  Fixed(Quantile(presents->whole, 0.99), 2) + " ms)",
-              "", command});
-  }
-  if (typed) {
-    PrintRow({"the program's own processor time per tip (an arrow and Return, " + std::to_string(kKeyDelayMs) + " ms apart: the cursor moved, two "
-                  "cells drawn and presented), over the same keys",
-              Fixed(perTipMs, 3) + " ms", "< 0.2 ms", command});
-  }
-  PrintRow({"peak resident memory over a whole " + game + ", back to the menu (of it Mesa's software OpenGL, "
+  const std::string runs = ", medians of " + std::to_string(kAlternatingRuns) + " alternating runs";
+  PrintRow({"key press to the frame that shows it at scale " + std::to_string(kTipScale) + ", median / 99th percentile over the first " +
+                std::to_string(kMeasuredKeys) + " keys of a " + played + ", " + std::to_string(kKeyDelayMs) +
+                " ms apart, beside the floor presenting the same rectangles for the same keys" + runs,
+            BesideFloor(middle(median), middle(floorMedian), 3, "ms") + " / " +
+                BesideFloor(middle(high), middle(floorHigh), 3, "ms"),
+            "<= 1.2× the floor", command});
+  PrintRow({"the program's own processor time per tip at scale " + std::to_string(kTipScale) + " (an arrow and Return: the cursor moved, two "
+                "cells drawn and presented), over the same keys, beside the floor" + runs,
+            BesideFloor(middle(perTip), middle(floorPerTip), 3, "ms"), "<= 1.2× the floor", command});
+  PrintRow({"peak resident memory over a whole " + played + ", back to the menu (of it Mesa's software OpenGL, "
                 "libLLVM and swrast_dri, loaded by the renderer probe)",
-            Fixed(peak, 1) + " MB (" + Fixed(openGl, 1) + " MB)", "< 40 MB", command});
+            Fixed(*peak, 1) + " MB (" + Fixed(*openGl, 1) + " MB)", "< 40 MB", command});
 }
 
 // A game kept in the middle: its menu key and its first keys, from a run with --seed `seed`,
@@ -381,7 +470,10 @@ void MeasureResume(const std::string& command) {
   constexpr int kMaxiGame = 3;
   const HeadlessEnd start = RunUntilKeysRunOut(kSeed, KeyBytes({keys::Function(kMaxiGame)}));
   std::vector<Key> winning = WinningKeys(start.game).value_or(std::vector<Key>{});
-  if (winning.empty()) return;
+  if (winning.empty()) {
+    Fail("no winning keys of the Maxi board");
+    return;
+  }
   winning.pop_back();
   const std::string record = KeptRecord(kSeed, Joined({keys::Function(kMaxiGame)}, winning));
   std::vector<double> milliseconds;
@@ -421,7 +513,10 @@ void MeasureDemoPace(const std::string& command) {
     run.Press({keys::Function(kMiniGame)}, kKeyDelayMs);
     const auto melody = run.Await([](const Trace& trace) { return FindEvent(trace, "tone", 0, 880).has_value(); });
     run.Close();
-    if (!melody) return;
+    if (!melody) {
+      Fail("the demo did not win");
+      return;
+    }
     const int64_t began = (*melody)[*FindEvent(*melody, "byte", 0, kMiniScan)].micros;
     const int64_t ended = (*melody)[*FindEvent(*melody, "tone", 0, 880)].micros;
     const double seconds = static_cast<double>(ended - began) / 1e6;

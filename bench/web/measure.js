@@ -14,6 +14,8 @@ const { chromium } = require('playwright-core');
 
 const kSite = process.env.PELLARUNE_SITE;
 const kExpect = process.env.PELLARUNE_EXPECT;
+const kFloorPage = path.join(__dirname, 'floor.html');  // the floor beside the game
+const kRounds = 3;  // the game and the floor measured alternately, medians of the rounds
 const kLoads = 10;
 const kTips = 100;
 const kKeyGapMs = 20;
@@ -57,14 +59,21 @@ function InstallProbe() {
       this.markMs = now;
       this.demoStartMs = -1;
     },
-    frame(now) {
+    keyRects: [],      // for each key pressed, the rectangles put on the canvas for it (for the floor)
+    blinkRect: null,   // the rectangle of the menu's first blink once it was shown
+    frame(now, rects) {
       if (!waitedSinceFrame) this.longestDrawGapMs = Math.max(this.longestDrawGapMs, now - this.lastFrameMs);
       waitedSinceFrame = false;
       this.framesShown++;
       this.lastFrameMs = now;
+      if (rects && this.keyRects.length) this.keyRects[this.keyRects.length - 1].push(...rects);
+      if (rects && this.menuShownMs >= 0 && !this.blinkRect && rects.length === 1) this.blinkRect = rects[0];
     },
     deliveryMs: [],    // for each tap: from its event's time stamp to the page's handling of it
-    keyDown(timeStamp) { keyDownMs = timeStamp; },
+    keyDown(timeStamp) {
+      keyDownMs = timeStamp;
+      if (this.keyRects.length < kMostKeysTimed) this.keyRects.push([]);
+    },
     pressDown(timeStamp) {
       keyDownMs = timeStamp;
       if (this.deliveryMs.length < kMostKeysTimed) this.deliveryMs.push(performance.now() - timeStamp);
@@ -98,8 +107,8 @@ function SiteSize() {
 function Serve() {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html');
-    const file = path.join(kSite, path.normalize(name));
-    if (!file.startsWith(kSite) || !fs.existsSync(file) || !fs.statSync(file).isFile()) return response.writeHead(404).end();
+    const file = name === '/floor.html' ? kFloorPage : path.join(kSite, path.normalize(name));
+    if ((file !== kFloorPage && !file.startsWith(kSite)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) return response.writeHead(404).end();
     response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
     response.end(fs.readFileSync(file));
   });
@@ -145,6 +154,8 @@ function CpuTicks(pids) {
   return ticks;
 }
 
+// Per cent of one core that the renderer, the GPU process and the audio service use over the
+// menu's wait.
 async function IdleCpu(rootPid) {
   const kinds = Processes(rootPid);
   const before = {};
@@ -155,12 +166,92 @@ async function IdleCpu(rootPid) {
   const percent = {};
   for (const kind of Object.keys(kinds)) percent[kind] = (CpuTicks(kinds[kind]) - before[kind]) / kTicksPerSecond / seconds * 100;
   // The page's drawing costs in both: the renderer puts it on the canvas, the GPU process shows it.
+  percent.shown = percent.renderer + percent.gpu;
+  return percent;
+}
+function ShownCpu(percent) {
   const shown = (value) => value.toFixed(2) + ' %';
-  return shown(percent.renderer + percent.gpu) + ' (' + shown(percent.renderer) + ' / ' + shown(percent.gpu) + ') / ' +
-         shown(percent.audio);
+  return shown(percent.shown) + ' (' + shown(percent.renderer) + ' / ' + shown(percent.gpu) + ') / ' + shown(percent.audio);
+}
+
+// "game / floor unit (ratio×)".
+function BesideFloor(game, floor, decimals, unit) {
+  return game.toFixed(decimals) + ' / ' + floor.toFixed(decimals) + ' ' + unit + ' (' + (game / floor).toFixed(2) + '×)';
+}
+
+// Presses `keys` `kKeyGapMs` apart into `page` waiting for them, until the probe has timed
+// `count` keys: each key's time to its frame, the rectangles put for each key, and the
+// processor time of the renderer and the GPU process per key, the idle rate `idle` apart.
+async function TimedKeys(page, rootPid, keys, count, idle) {
+  await page.evaluate(() => { pellaruneProbe.keyToFrameMs = []; pellaruneProbe.keyRects = []; });
+  const kinds = Processes(rootPid);
+  const shownPids = [...kinds.renderer, ...kinds.gpu];
+  const ticks = CpuTicks(shownPids);
+  const began = Date.now();
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, kKeyGapMs));
+  }
+  await page.waitForFunction((wanted) => pellaruneProbe.keyToFrameMs.length >= wanted, count, {timeout: 60000});
+  const seconds = (Date.now() - began) / 1000;
+  const cpuSeconds = (CpuTicks(shownPids) - ticks) / kTicksPerSecond - idle.shown / 100 * seconds;
+  return {latencies: await page.evaluate(() => pellaruneProbe.keyToFrameMs),
+          rects: await page.evaluate(() => pellaruneProbe.keyRects), cpuPerKeyMs: cpuSeconds / keys.length * 1000};
+}
+
+// One round of the game: the menu's idle, then a Mini game's tips.
+async function GameRound(browser, rootPid, origin, tips) {
+  const page = await browser.newPage();
+  await page.addInitScript(InstallProbe);
+  await page.goto(origin + '/?seed=' + kSeed);
+  await page.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
+  await new Promise((resolve) => setTimeout(resolve, kSettleMs));
+  const idle = await IdleCpu(rootPid);
+  const blink = await page.evaluate(() => pellaruneProbe.blinkRect);
+  const size = await page.evaluate(() => {
+    const rect = document.getElementById('screen').getBoundingClientRect();
+    return {width: Math.round(rect.width), height: Math.round(rect.height)};
+  });
+  await page.keyboard.press('F2');
+  await page.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
+  const keys = await TimedKeys(page, rootPid, tips, tips.length, idle);
+  await page.close();
+  return {idle, blink, size, ...keys};
+}
+
+// One round of the floor: the same idle, the same keys, the same rectangles.
+async function FloorRound(browser, rootPid, origin, game, tips) {
+  const page = await browser.newPage();
+  await page.addInitScript(InstallProbe);
+  await page.goto(origin + '/floor.html?w=' + game.size.width + '&h=' + game.size.height + '&blink=' + game.blink.join(','));
+  await page.evaluate((rects) => { window.floorRects = rects; }, game.rects);
+  await new Promise((resolve) => setTimeout(resolve, kSettleMs));
+  const idle = await IdleCpu(rootPid);
+  const keys = await TimedKeys(page, rootPid, tips, game.rects.filter((rects) => rects.length).length, idle);
+  await page.close();
+  return {idle, ...keys};
+}
+
+// Navigation start to the first frame put on the canvas (the game's menu, the floor's canvas).
+async function LoadMs(browser, address) {
+  const loading = await browser.newPage();
+  await loading.addInitScript(InstallProbe);
+  await loading.goto(address);
+  await loading.waitForFunction(() => window.pellaruneProbe.menuShownMs >= 0);
+  const ms = await loading.evaluate(() => pellaruneProbe.menuShownMs);
+  await loading.close();
+  return ms;
+}
+
+// The processor, its threads and the load average: which machine, how busy.
+function Machine() {
+  const os = require('node:os');
+  const load = () => os.loadavg().map((value) => value.toFixed(2)).join(' ');
+  return os.cpus()[0].model + ', ' + os.cpus().length + ' threads; load average ' + load();
 }
 
 (async () => {
+  console.log('Measured on ' + Machine() + ' at the start\n');
   const size = SiteSize();
   Row('web: the site (index.html, pellarune.js and .wasm, speaker.js, synth.wasm, the manifest, its four icons, ' +
       'the service worker), raw / gzip -9',
@@ -174,14 +265,38 @@ async function IdleCpu(rootPid) {
   const launched = await chromium.launchServer({executablePath, args});
   const browser = await chromium.connect(launched.wsEndpoint());
 
+  const rootPid = launched.process().pid;
+  const tips = execFileSync(kExpect, ['tips', kSeed, kTips], {encoding: 'utf8'}).trim().split(/\s+/);
+  // The game and the floor, one after the other, each round.
+  const games = [], floors = [];
+  for (let round = 0; round < kRounds; ++round) {
+    games.push(await GameRound(browser, rootPid, origin, tips));
+    if (!games[0].blink) throw new Error('the menu\'s cursor did not blink');
+    floors.push(await FloorRound(browser, rootPid, origin, games[0], tips));
+  }
+  const rounds = ', medians of ' + kRounds + ' alternating runs';
+  const medianOf = (list, figure) => Median(list.map(figure));
+  Row('web: CPU while the menu waits 10 s, before any key (no audio graph): renderer + GPU process, beside the floor (a ' +
+      'page of one canvas blinking the cursor\'s ' + games[0].blink.join(',') + ')' + rounds + '; in brackets the ' +
+      'first run\'s (renderer / GPU process) / audio service',
+      BesideFloor(medianOf(games, (g) => g.idle.shown), medianOf(floors, (f) => f.idle.shown), 2, '% of one core') +
+      ' (' + ShownCpu(games[0].idle) + ')', '<= 1.1× the floor', 'make web-bench');
+  Row('web: keydown to the canvas frame that shows it, median / 99th percentile over ' + games[0].latencies.length +
+      ' keys of ' + kTips + ' Mini tips, ' + kKeyGapMs + ' ms apart (--seed ' + kSeed + '), beside the floor putting ' +
+      'the same rectangles for the same keys' + rounds,
+      BesideFloor(medianOf(games, (g) => Median(g.latencies)), medianOf(floors, (f) => Median(f.latencies)), 2, 'ms') +
+      ' / ' + BesideFloor(medianOf(games, (g) => Percentile(g.latencies, 0.99)),
+                          medianOf(floors, (f) => Percentile(f.latencies, 0.99)), 2, 'ms'),
+      '<= 1.2× the floor', 'make web-bench');
+  Row('web: processor time of the renderer and the GPU process per key over the same keys, beyond idle, beside the ' +
+      'floor' + rounds,
+      BesideFloor(medianOf(games, (g) => g.cpuPerKeyMs), medianOf(floors, (f) => f.cpuPerKeyMs), 2, 'ms'),
+      '<= 1.1× the floor', 'make web-bench');
+
   const page = await browser.newPage();
   await page.addInitScript(InstallProbe);
   await page.goto(origin + '/?seed=' + kSeed);
   await page.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
-  await new Promise((resolve) => setTimeout(resolve, kSettleMs));
-  const idleSilent = await IdleCpu(launched.process().pid);
-  Row('web: CPU while the menu waits 10 s, before any key (no audio graph): renderer + GPU process (renderer / ' +
-      'GPU process) / audio service', idleSilent + ' of one core', '< 0.5 % (renderer + GPU)', 'make web-bench');
 
   // Counted from the key on: the cursor's blinks in the menu are frames too.
   await page.evaluate(() => { pellaruneProbe.framesShown = 0; pellaruneProbe.longestDrawGapMs = 0; });
@@ -193,29 +308,20 @@ async function IdleCpu(rootPid) {
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
 
-  const tips = execFileSync(kExpect, ['tips', kSeed, kTips], {encoding: 'utf8'}).trim().split(/\s+/);
+  // A game with a few tips (the audio graph made at the first key), then the menu's idle once
+  // the graph is suspended.
   await page.keyboard.press('F2');
   await page.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
-  await page.evaluate(() => { pellaruneProbe.keyToFrameMs = []; });
-  for (const key of tips) {
-    await page.keyboard.press(key);
-    await new Promise((resolve) => setTimeout(resolve, kKeyGapMs));
-  }
-  await page.waitForFunction((count) => pellaruneProbe.keyToFrameMs.length >= count, tips.length, {timeout: 60000});
-  const latencies = await page.evaluate(() => pellaruneProbe.keyToFrameMs);
-  Row('web: keydown to the canvas frame that shows it, median / 99th percentile over ' + latencies.length +
-      ' keys of ' + kTips + ' Mini tips, ' + kKeyGapMs + ' ms apart (--seed ' + kSeed + ')',
-      Median(latencies).toFixed(2) + ' ms / ' + Percentile(latencies, 0.99).toFixed(2) + ' ms', '99th percentile < 2 ms',
-      'make web-bench');
-
+  for (const key of tips.slice(0, 2)) await page.keyboard.press(key);
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => pellarune.state.waitingForKey && pellarune.audioState() === 'suspended',
                              null, {timeout: 60000});
-
   await new Promise((resolve) => setTimeout(resolve, kSettleMs));
-  const idleAudio = await IdleCpu(launched.process().pid);
-  Row('web: CPU while the menu waits 10 s after a game (audio graph suspended): renderer + GPU process (renderer / ' +
-      'GPU process) / audio service', idleAudio + ' of one core', '< 0.5 % (renderer + GPU)', 'make web-bench');
+  const idleAudio = await IdleCpu(rootPid);
+  Row('web: CPU while the menu waits 10 s after a game (audio graph suspended): renderer + GPU process, beside the ' +
+      'floor\'s median above; in brackets (renderer / GPU process) / audio service',
+      BesideFloor(idleAudio.shown, medianOf(floors, (f) => f.idle.shown), 2, '% of one core') + ' (' +
+      ShownCpu(idleAudio) + ')', '<= 1.1× the floor', 'make web-bench');
 
   await page.close();
   // The same tips as taps on a phone: a tap on the stone stands for its arrow and Return.
@@ -259,17 +365,15 @@ async function IdleCpu(rootPid) {
       'make web-bench');
   await phone.close();
 
-  const loads = [];
+  const loads = [], floorLoads = [];
   for (let i = 0; i < kLoads; ++i) {
-    const loading = await browser.newPage();
-    await loading.addInitScript(InstallProbe);
-    await loading.goto(origin + '/?seed=' + kSeed);
-    await loading.waitForFunction(() => window.pellarune && pellaruneProbe.menuShownMs >= 0);
-    loads.push(await loading.evaluate(() => pellaruneProbe.menuShownMs));
-    await loading.close();
+    loads.push(await LoadMs(browser, origin + '/?seed=' + kSeed));
+    floorLoads.push(await LoadMs(browser, origin + '/floor.html'));
   }
-  Row('web: page load (navigation start) to the first menu frame on the canvas, median / max of ' + kLoads,
-      Median(loads).toFixed(1) + ' ms / ' + Math.max(...loads).toFixed(1) + ' ms', '< 300 ms', 'make web-bench');
+  Row('web: page load (navigation start) to the first menu frame on the canvas, median / max of ' + kLoads +
+      ', beside the floor (a page of one canvas) loaded alternately',
+      BesideFloor(Median(loads), Median(floorLoads), 1, 'ms') + ' / ' +
+      BesideFloor(Math.max(...loads), Math.max(...floorLoads), 1, 'ms'), '< 300 ms, <= 2× the floor', 'make web-bench');
 
   // The demo: each game of a run is chosen, and given up as soon as the computer starts typing.
   const demo = await browser.newPage();
@@ -295,6 +399,7 @@ async function IdleCpu(rootPid) {
   await browser.close();
   await launched.close();
   server.close();
+  console.log('\nLoad average at the end: ' + Machine().split('load average ')[1]);
 })().catch((error) => {
   console.error('web bench: ' + error.message);
   process.exit(1);

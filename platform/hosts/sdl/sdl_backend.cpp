@@ -319,7 +319,16 @@ void SdlBackend::ShowFrame(const uint32_t* argb) {
 
 void SdlBackend::ShowFrameRects(const uint32_t* argb, std::span<const FrameRect> rects) {
   window_.ShowRects(argb, rects);
-  if (Tracing()) TraceLine("frame rects %s %zu", screen().mode == DisplayMode::Text ? "text" : "graphics", rects.size());
+  if (!Tracing()) return;
+  // Each rectangle as x,y,width,height of the frame, for a measurement to present the same.
+  constexpr size_t kRectText = 24;
+  char places[FrameRegion::kMostRects * kRectText] = "";
+  size_t used = 0;
+  for (const FrameRect& rect : rects.first(std::min(rects.size(), FrameRegion::kMostRects))) {
+    used += static_cast<size_t>(std::snprintf(places + used, sizeof places - used, " %d,%d,%d,%d", rect.x, rect.y,
+                                              rect.width, rect.height));
+  }
+  TraceLine("frame rects %s %zu%s", screen().mode == DisplayMode::Text ? "text" : "graphics", rects.size(), places);
 }
 
 void SdlBackend::TraceInput(const Input& input) const {

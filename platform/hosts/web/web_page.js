@@ -253,7 +253,11 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     for (let i = 0, at = rects >> 2; i < count; ++i, at += kRectInts) {
       context2d.putImageData(frameImage, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
     }
-    if (probe) probe.frame(performance.now());
+    if (probe) {
+      const put = [];
+      for (let i = 0, at = rects >> 2; i < count; ++i, at += kRectInts) put.push(Array.from(HEAP32.subarray(at, at + 4)));
+      probe.frame(performance.now(), put);
+    }
   }
 
   // ---- Waits: the program is suspended until a promise resolves ---------------------------
