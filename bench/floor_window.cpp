@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--scale N] [--blink x,y,w,h] [--rects FILE]\n", argv[0]);
     return 2;
   }
+  // The window's own buffer, handed to the display by rectangles (else SDL may put an OpenGL
+  // texture behind the window's surface, drawn by the processor on a machine without graphics).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "pellarune_floor: %s\n", SDL_GetError());
     return 1;
