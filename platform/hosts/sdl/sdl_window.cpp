@@ -81,11 +81,24 @@ SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
   return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
+// Is the user's choice of renderer (SDL_RENDER_DRIVER) to be followed?
+bool UserChoseRenderer() { return SDL_getenv("SDL_RENDER_DRIVER") != nullptr; }
+
+// Does the window's own surface hold the frame's pixels as they are (32 bits, red, green, blue
+// from the top byte down, as ARGB8888 without its alpha)? Then the frame is scaled into it
+// without any renderer, and only the changed rectangles are handed to the display.
+bool SurfaceTakesFramePixels(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface && surface->format->BytesPerPixel == kPixelBytes && surface->format->Rmask == 0xFF0000 &&
+         surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+}
+
 // The renderer: the best SDL offers, unless that is OpenGL drawn in software (and the user has
 // not named one with SDL_RENDER_DRIVER).
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  const bool userChose = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+  const bool userChose = UserChoseRenderer();
   if (!userChose && !HasRenderNode()) return CreateSoftwareRenderer(window);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer || userChose || !GlDrawnBySoftware(renderer)) return renderer;
@@ -125,6 +138,12 @@ bool SdlWindow::Open(int scale, bool fullscreen, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kFrameWidth / 2, kFrameHeight / 2);
+  if (!UserChoseRenderer() && !HasRenderNode() && SurfaceTakesFramePixels(window_)) {
+    ShowIcon(window_);
+    drawsOnSurface_ = true;
+    frame_.assign(kFramePixels, 0);
+    return true;
+  }
   renderer_ = CreateRenderer(window_);
   if (!renderer_) {
     error = SDL_GetError();
@@ -147,11 +166,88 @@ bool SdlWindow::Open(int scale, bool fullscreen, std::string& error) {
 }
 
 void SdlWindow::Show(const uint32_t* argb) {
-  SDL_UpdateTexture(texture_, nullptr, argb, kFrameWidth * kPixelBytes);
+  if (drawsOnSurface_) {
+    std::copy(argb, argb + kFramePixels, frame_.begin());
+  } else {
+    SDL_UpdateTexture(texture_, nullptr, argb, kFrameWidth * kPixelBytes);
+  }
   ShowAgain();
 }
 
+SDL_Surface* SdlWindow::Surface() {
+  // The surface is made anew when the window's size changes.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return nullptr;
+  if (surface->w == place_.width && surface->h == place_.height) return surface;
+  // The frame keeps its 4:3 shape, as large as the surface holds, centred, black bars around.
+  SurfacePlace& place = place_;
+  place.width = surface->w, place.height = surface->h;
+  const bool wide = static_cast<int64_t>(surface->w) * kFrameHeight > static_cast<int64_t>(surface->h) * kFrameWidth;
+  place.across = wide ? surface->h * kFrameWidth / kFrameHeight : surface->w;
+  place.down = wide ? surface->h : surface->w * kFrameHeight / kFrameWidth;
+  place.left = (surface->w - place.across) / 2;
+  place.top = (surface->h - place.down) / 2;
+  place.columns.resize(static_cast<size_t>(place.across));
+  place.rows.resize(static_cast<size_t>(place.down));
+  for (int x = 0; x < place.across; ++x) place.columns[static_cast<size_t>(x)] = x * kFrameWidth / place.across;
+  for (int y = 0; y < place.down; ++y) place.rows[static_cast<size_t>(y)] = y * kFrameHeight / place.down;
+  return surface;
+}
+
+SDL_Rect SdlWindow::DrawOnSurface(SDL_Surface* surface, const FrameRect& rect) {
+  const SurfacePlace& place = place_;
+  // The picture's pixels that show the rectangle's columns and rows: from the first whose frame
+  // pixel is inside it to the first past it.
+  const auto first = [](int at, int picture, int frame) {
+    return static_cast<int>((static_cast<int64_t>(at) * picture + frame - 1) / frame);
+  };
+  const int left = first(rect.x, place.across, kFrameWidth), right = first(rect.x + rect.width, place.across, kFrameWidth);
+  const int top = first(rect.y, place.down, kFrameHeight), bottom = first(rect.y + rect.height, place.down, kFrameHeight);
+  const SDL_Rect area{place.left + left, place.top + top, right - left, bottom - top};
+  if (area.w <= 0 || area.h <= 0) return area;
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  const uint32_t* previous = nullptr;
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(place.top + y) * surface->pitch) + place.left;
+    const uint32_t* source = frame_.data() + place.rows[static_cast<size_t>(y)] * kFrameWidth;
+    if (source == previous) {
+      // The same frame row as the line above: its pixels again.
+      std::copy_n(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(row) - surface->pitch) + left,
+                  right - left, row + left);
+      continue;
+    }
+    previous = source;
+    for (int x = left; x < right; ++x) row[x] = source[place.columns[static_cast<size_t>(x)]];
+  }
+  return area;
+}
+
+void SdlWindow::ShowAgainOnSurface() {
+  SDL_Surface* surface = Surface();
+  if (!surface) return;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  DrawOnSurface(surface, kWholeFrame);
+  SDL_UpdateWindowSurface(window_);
+}
+
 void SdlWindow::ShowRects(const uint32_t* argb, std::span<const FrameRect> rects) {
+  if (drawsOnSurface_) {
+    SDL_Surface* surface = Surface();
+    if (!surface) return;
+    std::array<SDL_Rect, FrameRegion::kMostRects> shown{};
+    size_t count = 0;
+    for (const FrameRect& rect : rects) {
+      for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        std::copy_n(argb + y * kFrameWidth + rect.x, rect.width, frame_.begin() + y * kFrameWidth + rect.x);
+      }
+      const SDL_Rect area = DrawOnSurface(surface, rect);
+      if (count < shown.size() && area.w > 0 && area.h > 0) shown[count++] = area;
+    }
+    if (rects.size() > shown.size() || SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(count)) != 0) {
+      SDL_UpdateWindowSurface(window_);
+    }
+    return;
+  }
   for (const FrameRect& rect : rects) {
     const SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
     SDL_UpdateTexture(texture_, &area, argb + rect.y * kFrameWidth + rect.x, kFrameWidth * kPixelBytes);
@@ -210,6 +306,10 @@ SDL_Rect SdlWindow::OutputRect(const FrameRect& rect, int windowWidth, int windo
 }
 
 void SdlWindow::ShowAgain() {
+  if (drawsOnSurface_) {
+    ShowAgainOnSurface();
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -236,6 +336,17 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 std::optional<FramePixel> SdlWindow::FramePixelAt(float x, float y) const {
+  if (drawsOnSurface_) {
+    // From the window's coordinates to the surface's pixels, then to the frame's.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const SurfacePlace& place = place_;
+    if (windowWidth <= 0 || windowHeight <= 0 || place.across <= 0 || place.down <= 0) return std::nullopt;
+    const int column = static_cast<int>(std::floor(x * static_cast<float>(place.width) / static_cast<float>(windowWidth))) - place.left;
+    const int row = static_cast<int>(std::floor(y * static_cast<float>(place.height) / static_cast<float>(windowHeight))) - place.top;
+    if (column < 0 || column >= place.across || row < 0 || row >= place.down) return std::nullopt;
+    return FramePixel{place.columns[static_cast<size_t>(column)], place.rows[static_cast<size_t>(row)]};
+  }
   float frameX = 0, frameY = 0;
   SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), &frameX,
                             &frameY);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine/compose.h"
 
@@ -34,7 +35,7 @@ class SdlWindow {
   // large for the desktop, which gets one line: the largest that fits), in full screen if asked. False, with the reason, when no
   // window can be had.
   bool Open(int scale, bool fullscreen, std::string& error);
-  bool IsOpen() const { return texture_ != nullptr; }
+  bool IsOpen() const { return texture_ != nullptr || drawsOnSurface_; }
 
   // Shows a frame of kFramePixels ARGB8888 pixels, filling the 4:3 area of the window.
   void Show(const uint32_t* argb);
@@ -56,6 +57,19 @@ class SdlWindow {
   std::optional<FramePixel> FramePixelAt(float x, float y) const;
 
  private:
+  // Where the frame lies in the window's own surface, and which of the frame's columns and rows
+  // each of its pixels shows (nearest neighbour).
+  struct SurfacePlace {
+    int width = 0, height = 0;  // the surface's
+    int left = 0, top = 0, across = 0, down = 0;  // the frame's picture in it
+    std::vector<int> columns, rows;  // of each pixel of the picture
+  };
+  // The window's surface, and the frame's place in it for its size now; null if there is none.
+  SDL_Surface* Surface();
+  // The frame's `rect` scaled into the surface from frame_; the surface's rectangle it covers.
+  SDL_Rect DrawOnSurface(SDL_Surface* surface, const FrameRect& rect);
+  void ShowAgainOnSurface();
+
   // Where the frame's `rect` lies in the renderer's output, the window's picture.
   SDL_Rect OutputRect(const FrameRect& rect, int windowWidth, int windowHeight, int outputWidth,
                       int outputHeight) const;
@@ -63,6 +77,11 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool keepsPicture_ = false;
-  int openedScale_ = 1;  // the renderer draws into the window's own, lasting picture
+  bool keepsPicture_ = false;  // the renderer draws into the window's own, lasting picture
+  int openedScale_ = 1;
+  // Without a graphics device the frame is scaled straight into the window's own surface, no
+  // renderer between; frame_ holds the frame shown, for showing it again.
+  bool drawsOnSurface_ = false;
+  std::vector<uint32_t> frame_;
+  SurfacePlace place_;
 };
