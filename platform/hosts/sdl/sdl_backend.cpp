@@ -144,7 +144,9 @@ void SdlBackend::ModeChanged() {
 
 Input SdlBackend::NextInput() {
   for (bool blocked = false;; blocked = true) {
-    PumpEvents(Activity::ReadingKey);
+    // The events come in through the wait below, which looks at SDL's queue and the window's
+    // before it sleeps, and the rest of a key's events (its text) right after it: a look of
+    // its own here would cost each key one more round of reading the display's connection.
     pacer_.Present();
     if (!keys_.Empty()) {
       const Input input = keys_.Take();
@@ -157,6 +159,7 @@ Input SdlBackend::NextInput() {
     const int timeout = EventTimeout(-1);
     if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
       Handle(event, Activity::ReadingKey);
+      PumpEvents(Activity::ReadingKey);
     }
   }
 }
