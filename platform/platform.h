@@ -206,6 +206,9 @@ void ToneOn(uint16_t hertz);
 void ToneOff();
 // Returns after that many milliseconds, keeping the window alive; 0 returns at once.
 void WaitMilliseconds(uint16_t milliseconds);
+// Shows the screen as drawn so far at once, and lets the display put it up, before work that
+// draws nothing for a while (the demo's solving): the player sees it meanwhile.
+void ShowScreenNow();
 // Uniform integer from 0 to n - 1 (0 when n is 0).
 uint16_t RandomBelow(uint16_t n);
 // Seeds RandomBelow from the time of day to the hundredth of a second (or from --seed).

@@ -22,6 +22,8 @@ constexpr uint16_t kPauseBeforeMenuMs = 100;
 }  // namespace
 
 void PlayerStandIn::TypeWinningKeys(const GameState& game) {
+  // The dealt board is on the screen while the solver works out its keys.
+  ShowScreenNow();
   if (solver_.SolveStart(game) != Verdict::Won) return;  // the player plays it
   const std::span<const uint8_t> winning = solver_.keys();
   std::copy(winning.begin(), winning.end(), keys_.begin());

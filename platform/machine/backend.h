@@ -88,6 +88,9 @@ class Backend {
   // Blocks for that many milliseconds, showing the screen and keeping keys meanwhile. Throws
   // ProgramExit when the window is closed.
   virtual void Wait(uint16_t milliseconds) = 0;
+  // Shows what changed at once, and lets the display put it up before the program goes on.
+  // Does not block for long; a backend without a display does nothing.
+  virtual void ShowNow() {}
   // Sounds a square wave at that frequency from now on; 0 is silence. Does not block: the
   // command is stamped and handed to the sound device (Speaker).
   virtual void Tone(uint16_t hertz) = 0;

@@ -386,6 +386,10 @@ void WaitMilliseconds(uint16_t milliseconds) {
   Machine().Wait(milliseconds);
 }
 
+void ShowScreenNow() {
+  if (!g_installed.unseen) Machine().ShowNow();
+}
+
 uint16_t RandomBelow(uint16_t n) { return n == 0 ? 0 : Machine().DrawRandom(n); }
 
 void SeedRandomFromClock() { Machine().SeedRandom(Machine().Seeds().Next().seed); }

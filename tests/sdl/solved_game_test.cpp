@@ -18,6 +18,7 @@ constexpr auto kExitTimeout = 10s;
 constexpr uint64_t kSeed = 3;
 constexpr int kQuit = 8;  // F8
 constexpr int64_t kPauseBeforeMenuMs = 100;
+constexpr int64_t kMaxiScan = 61;  // F3's scan code, the byte after its 0
 const std::vector<int64_t> kMelody = {880, 1320, 1520, 1320, 880};
 
 // The pitches the speaker was given, silences left out.
@@ -167,6 +168,27 @@ TEST_F(SolvedGame, TheDemoPlaysAGameToTheMelodyAndTheMenu) {
   EXPECT_EQ(std::count_if(trace->begin(), trace->end(), [](const TraceEvent& e) { return e.what == "keydown"; }), 1)
       << "only F2 came from the keyboard";
   Quit();
+}
+
+// With --demo the dealt board is on the screen while the computer works out its keys: held
+// where it says it has shown the board, before any key is typed, the window shows all of it.
+TEST_F(SolvedGame, TheDemosBoardIsShownWhileTheComputerWorksOutItsKeys) {
+  constexpr int kMaxi = 3;
+  const HeadlessEnd expected = RunUntilKeysRunOut(kSeed, KeyBytes({keys::Function(kMaxi)}));
+  ASSERT_NO_FATAL_FAILURE(Start({"--demo", "--demo-speed", "1"}));
+  ASSERT_TRUE(Press({keys::Function(kMaxi)}));
+  const auto shown = WaitForTrace(tracePath_, [](const Trace& t) { return FindEvent(t, "shown").has_value(); }, kGameTimeout);
+  ASSERT_TRUE(shown) << "the board was not shown before the demo's keys were worked out";
+  ASSERT_TRUE(game_->Pause());
+  const auto capture = CaptureWindow(display_.Name(), window_);
+  game_->Resume();
+  ASSERT_TRUE(capture);
+  EXPECT_TRUE(capture->argb == expected.frames.front()) << "the window did not show the dealt board";
+  const auto menuKey = FindEvent(*shown, "byte", 0, kMaxiScan);
+  ASSERT_TRUE(menuKey);
+  EXPECT_FALSE(FindEvent(*shown, "wait", *menuKey)) << "shown only once the demo's first key was due";
+  ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
+  EXPECT_EQ(game_->WaitExit(kExitTimeout), 0);
 }
 
 }  // namespace

@@ -190,6 +190,12 @@ void SdlBackend::Wait(uint16_t milliseconds) {
   speaker_.Waited(milliseconds, began, now);
 }
 
+void SdlBackend::ShowNow() {
+  PumpEvents(Activity::Drawing);
+  pacer_.Present();
+  if (Tracing()) TraceLine("shown");
+}
+
 void SdlBackend::SleepUntil(uint64_t deadlineMicros) {
   const timespec deadline{static_cast<time_t>(deadlineMicros / kMicrosPerSecond),
                           static_cast<long>(deadlineMicros % kMicrosPerSecond * kNanosPerMicro)};

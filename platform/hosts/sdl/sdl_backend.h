@@ -59,6 +59,7 @@ class SdlBackend : public Backend, private FrameSink {
   void DropPresses() override;
   void Ask(std::string_view question, uint16_t milliseconds) override;
   void Wait(uint16_t milliseconds) override;
+  void ShowNow() override;
   void Tone(uint16_t hertz) override;
   GameSeeds& Seeds() override { return seeds_; }
   KeptStore* Store() override { return &store_; }

@@ -14,6 +14,7 @@
 //   frame full <text|graphics>   a whole frame presented in the window (the call returned)
 //   frame rects <text|graphics> <count> <x,y,w,h>...  the frame presented where it changed:
 //                                <count> rectangles of it, each its place in the 640 x 480 frame
+//   shown                        the screen was shown at once, before work that draws nothing
 //   wait <ms>                    the game begins a wait
 //   woke <late>                  the wait ended, <late> microseconds after its time
 //   speaker <rate> <buffer> <opening>  the audio device opened, at start-up or again for a tone

@@ -180,6 +180,10 @@ class WebBackend final : public Backend, private FrameSink {
     pellarune_ask(question.data(), static_cast<int>(question.size()), milliseconds);
   }
   void Wait(uint16_t milliseconds) override;
+  void ShowNow() override {
+    pacer_.Present();
+    pellarune_yield_until_shown();
+  }
   void Tone(uint16_t hertz) override { speaker_.Tone(hertz, NowMicros()); }
   GameSeeds& Seeds() override { return seeds_; }
   KeptStore* Store() override { return &store_; }

@@ -11,6 +11,9 @@ mergeInto(LibraryManager.library, {
   pellarune_yield: function () {
     return Asyncify.handleAsync(function () { return PellarunePage.yieldToBrowser(); });
   },
+  pellarune_yield_until_shown: function () {
+    return Asyncify.handleAsync(function () { return PellarunePage.yieldUntilShown(); });
+  },
   pellarune_audio_rate: function () { return PellarunePage.speaker.rate(); },
   pellarune_audio_rendered: function () { return PellarunePage.speaker.rendered(); },
   pellarune_audio_buffer: function () { return PellarunePage.speaker.bufferSamples(); },

@@ -17,6 +17,9 @@ void pellarune_wait_for_key(int timeoutMs);
 void pellarune_sleep(double milliseconds);
 // Suspends the program for a moment, so that the browser shows the canvas and handles events.
 void pellarune_yield();
+// Suspends the program until the browser has painted the canvas (or a moment, if it paints
+// nothing now, as in a hidden tab).
+void pellarune_yield_until_shown();
 // The audio graph's sample rate, 0 while there is none (before the first key, or muted).
 double pellarune_audio_rate();
 // Samples the audio graph renders at a time.

@@ -56,6 +56,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     tones: 0,
     tips: 0,   // stones tipped, as the program tells
     runs: 1,   // programs started in the page
+    shownNow: 0,  // the screen shown at once before work that draws nothing (the demo's solving)
     ended: false,
   };
   // A measurement (the bench's) may install window.pellaruneProbe before the page runs: it is
@@ -309,6 +310,24 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   function yieldToBrowser() {
     const mine = run;
     return new Promise(function (resolve) { onNextTask(function () { if (mine === run) resolve(); }); });
+  }
+
+  // Until the canvas has been painted: the browser paints after its animation frame's
+  // callbacks, so the task after one comes once it has. A tab that paints nothing (hidden) has
+  // no animation frames: a moment's timer ends the wait then.
+  const kLongestShowWaitMs = 50;
+  function yieldUntilShown() {
+    return new Promise(function (resolve) {
+      let done = false;
+      function shown() {
+        if (done) return;
+        done = true;
+        state.shownNow++;
+        resolve();
+      }
+      requestAnimationFrame(function () { OnNextTask(shown); });
+      setTimeout(shown, kLongestShowWaitMs);
+    });
   }
 
   // ---- Keys --------------------------------------------------------------------------------
@@ -949,7 +968,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     recordedAudio: function () { return speaker.recording; },
   };
 
-  return {showFrame, waitForKey, sleep, yieldToBrowser, speaker, store, ended, mode, news, situation, attach, soundKept,
-          soundChanged, ask};
+  return {showFrame, waitForKey, sleep, yieldToBrowser, yieldUntilShown, speaker, store, ended, mode, news, situation,
+          attach, soundKept, soundChanged, ask};
 })();
 PellarunePage.attach(Module);
