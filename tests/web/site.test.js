@@ -178,6 +178,31 @@ test('the program checks the address\'s options: each it refuses gets one line a
   }
 });
 
+// The dealt board is on the canvas while the computer works out its keys: the animation frame
+// the program waits for before it does paints the whole board.
+test('?demo=1 shows the dealt board before the computer works out its keys', async () => {
+  const page = await OpenPage('?seed=' + kSeed + '&demo=1&demo-speed=1&mute=1', () => {
+    window.paintedBeforeWork = [];
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((time) => {
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let text = '';
+      for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      window.paintedBeforeWork.push(btoa(text));
+      callback(time);
+    });
+  });
+  await Press(page, ['F3']);
+  await page.waitForFunction(() => pellarune.state.shownNow === 1, null, {timeout: kSettleMs, polling: 10});
+  const painted = await page.evaluate(() => window.paintedBeforeWork);
+  assert.equal(painted.length, 1, 'one animation frame waited for');
+  assert.ok(ExpectedFrames(kSeed, ['F3']).some((frame) => frame.equals(Buffer.from(painted[0], 'base64'))),
+            'the frame painted is the dealt board');
+  AssertNoProblems(page);
+  await page.close();
+});
+
 test('unknown address parameters are ignored, a bad seed with one line; a high-density display', async () => {
   // 1001 CSS pixels at 2.5 device pixels each: filling the width would be 2502.5 of them.
   const page = await OpenPage('?seed=12x&colour=red&mute=1', null, {viewport: {width: 1001, height: 2000}, deviceScaleFactor: 2.5, locale: 'de-DE'});

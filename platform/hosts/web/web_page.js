@@ -669,6 +669,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   // change: the browser stores an item whole or not at all. A tab of the page holds the record
   // it claimed with a lock of the browser's for as long as it lives, so that a second tab at the
   // same address neither resumes the game nor keeps one.
+  function recordKey(name) { return 'pellarune ' + location.pathname + ' ' + name; }
   const store = {
     storage: null,
     key: '',
@@ -690,14 +691,11 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         return 'this page may not use its storage (' + error.name + ')';
       }
       if (!storage) return 'this browser gives the page no storage';
-      const key = 'pellarune ' + location.pathname + ' ' + name;
+      const key = recordKey(name);
       if (navigator.locks && this.heldKey !== key) {
-        const held = await new Promise((resolve) => {
-          navigator.locks.request(key, {ifAvailable: true}, (lock) => {
-            resolve(lock !== null);
-            return lock ? this.hold(key) : undefined;
-          }).catch(function () { resolve(true); });
-        });
+        const early = earlyLock && earlyLock.key === key && !earlyLock.claimed ? earlyLock : null;
+        if (early) early.claimed = true;
+        const held = await (early ? early.held : this.requestLock(key));
         if (!held) {
           this.wanted = key;
           takeOver.hidden = false;
@@ -709,6 +707,15 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       this.refusal = '';
       this.value = storage.getItem(key);
       return '';
+    },
+    // Asks for the browser's lock on record `key`, not waiting for it: whether this tab has it.
+    requestLock(key) {
+      return new Promise((resolve) => {
+        navigator.locks.request(key, {ifAvailable: true}, (lock) => {
+          resolve(lock !== null);
+          return lock ? this.hold(key) : undefined;
+        }).catch(function () { resolve(true); });
+      });
     },
     // Holds the lock of record `key` until another tab asks for the game.
     hold(key) {
@@ -786,6 +793,16 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       return {key: aside};
     },
   };
+  // The lock on the record the program will claim is asked for at once, while the program is
+  // fetched and compiled, rather than once it runs: the program keeps the games of its seed
+  // (kept-game-seed-N, or kept-game without one) unless it plays the demo without ?new=1. A
+  // seed the program then refuses claims kept-game, whose lock it asks for itself.
+  const earlyLock = (function () {
+    if (!navigator.locks || (query.get('demo') === '1' && query.get('new') !== '1')) return null;
+    const seed = query.get('seed');
+    const key = recordKey(seed !== null && /^[0-9]{1,20}$/.test(seed) ? 'kept-game-seed-' + BigInt(seed) : 'kept-game');
+    return {key, held: store.requestLock(key), claimed: false};
+  })();
   const takeOver = document.getElementById('take-over');
   takeOver.addEventListener('click', function () { store.takeTheGameOver(); });
 
