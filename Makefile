@@ -184,7 +184,7 @@ web-bench: web-test
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target pellarune_measure_window
 	PELLARUNE_SITE=$(abspath $(WEB_BUILD))/site PELLARUNE_EXPECT=$(abspath $(BUILD))/tests/web/pellarune_web_expect \
 	  NODE_PATH=$(abspath $(WEB_BUILD))/js/node_modules node bench/web/measure.js
-	$(BENCH_BUILD)/bench/pellarune_measure_window menu-cpu
+	$(BENCH_BUILD)/bench/pellarune_measure_window menu-cpu demo-start
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-fuzz-coverage $(BENCH_BUILD) $(INSTALL_BUILD) build-deb $(WEB_BUILD)

@@ -527,6 +527,51 @@ void MeasureDemoPace(const std::string& command) {
             paces, "as asked", command});
 }
 
+// The demo's start: from a game's menu key read to the demo's first key due (its first wait),
+// the board built and solved meanwhile; each game of the four chosen five times in one run, as
+// the page's measurement chooses them, and given up with Esc.
+void MeasureDemoStart(const std::string& command) {
+  constexpr uint64_t kSeed = 5;
+  constexpr int kGamesEach = 5;
+  constexpr int64_t kPauseBeforeMenuMs = 100;
+  constexpr int64_t kScanOfF1 = 59;
+  const char* const kNames[] = {"Mini", "Maxi", "Mini DoubleSided", "Maxi DoubleSided"};
+  ProgramRun run;
+  if (!run.Start({"--scale", "1", "--seed", std::to_string(kSeed), "--demo"}, kSpeaker)) return;
+  for (int game = kMiniGame; game <= kMaxiDoubleGame; ++game) {
+    std::vector<double> starts;
+    for (int played = 0; played < kGamesEach; ++played) {
+      const size_t from = run.Read().size();
+      run.Press({keys::Function(game)}, 0);
+      const int64_t scan = kScanOfF1 + game - 1;
+      const auto typing = run.Await([&](const Trace& trace) {
+        const auto key = FindEvent(trace, "byte", from, scan);
+        return key && FindEvent(trace, "wait", *key);
+      });
+      if (!typing) {
+        Fail("the demo did not start typing");
+        return;
+      }
+      const size_t key = *FindEvent(*typing, "byte", from, scan);
+      starts.push_back(static_cast<double>((*typing)[*FindEvent(*typing, "wait", key)].micros - (*typing)[key].micros) / 1000);
+      const size_t givenUp = typing->size();
+      run.Press({keys::kEscape}, 0);
+      if (!run.Await([&](const Trace& trace) {
+            const auto pause = FindEvent(trace, "wait", givenUp, kPauseBeforeMenuMs);
+            return pause && FindEvent(trace, "block", *pause);
+          })) {
+        Fail("the demo's game was not given up");
+        return;
+      }
+    }
+    PrintRow({std::string("demo: ") + kNames[game - kMiniGame] + " game chosen with --demo (F" + std::to_string(game) +
+                  ") to the demo's first key, median / max of " + std::to_string(kGamesEach) + " games (--seed " +
+                  std::to_string(kSeed) + "), native",
+              Fixed(Quantile(starts, 0.5), 0) + " ms / " + Fixed(Quantile(starts, 1), 0) + " ms", "", command});
+  }
+  if (!run.Close()) Fail("the demo did not close");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -537,5 +582,6 @@ int main(int argc, char** argv) {
                      {"beeps", MeasureBeeps},
                      {"maxi-game", MeasureMaxiGame},
                      {"resume", MeasureResume},
-                     {"demo-pace", MeasureDemoPace}});
+                     {"demo-pace", MeasureDemoPace},
+                     {"demo-start", MeasureDemoStart}});
 }
