@@ -191,6 +191,8 @@ SDL_Surface* SdlWindow::Surface() {
   place.rows.resize(static_cast<size_t>(place.down));
   for (int x = 0; x < place.across; ++x) place.columns[static_cast<size_t>(x)] = x * kFrameWidth / place.across;
   for (int y = 0; y < place.down; ++y) place.rows[static_cast<size_t>(y)] = y * kFrameHeight / place.down;
+  const int scale = place.across / kFrameWidth;
+  place.wholeScale = scale * kFrameWidth == place.across && scale * kFrameHeight == place.down ? scale : 0;
   return surface;
 }
 
@@ -217,7 +219,14 @@ SDL_Rect SdlWindow::DrawOnSurface(SDL_Surface* surface, const FrameRect& rect) {
       continue;
     }
     previous = source;
-    for (int x = left; x < right; ++x) row[x] = source[place.columns[static_cast<size_t>(x)]];
+    if (place.wholeScale == kRoomyScale) {
+      // Each frame pixel twice: the usual window, in a loop the compiler makes wide.
+      uint32_t* out = row + left;
+      const uint32_t* in = source + rect.x;
+      for (int x = 0; x < rect.width; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+    } else {
+      for (int x = left; x < right; ++x) row[x] = source[place.columns[static_cast<size_t>(x)]];
+    }
   }
   return area;
 }

@@ -63,6 +63,7 @@ class SdlWindow {
     int width = 0, height = 0;  // the surface's
     int left = 0, top = 0, across = 0, down = 0;  // the frame's picture in it
     std::vector<int> columns, rows;  // of each pixel of the picture
+    int wholeScale = 0;  // the picture's pixels to a frame pixel across and down, if whole; else 0
   };
   // The window's surface, and the frame's place in it for its size now; null if there is none.
   SDL_Surface* Surface();
