@@ -232,15 +232,21 @@ async function FloorRound(browser, rootPid, origin, game, tips) {
   return {idle, ...keys};
 }
 
-// Navigation start to the first frame put on the canvas (the game's menu, the floor's canvas).
-async function LoadMs(browser, address) {
+// Navigation start to the first frame put on the canvas (the game's menu, the floor's canvas),
+// and for the game where the time went: the program's wasm received, the program compiled and
+// its runtime ready to run.
+async function Load(browser, address) {
   const loading = await browser.newPage();
   await loading.addInitScript(InstallProbe);
   await loading.goto(address);
   await loading.waitForFunction(() => window.pellaruneProbe.menuShownMs >= 0);
-  const ms = await loading.evaluate(() => pellaruneProbe.menuShownMs);
+  const load = await loading.evaluate(() => {
+    const wasm = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('.wasm'));
+    return {ms: pellaruneProbe.menuShownMs, wasmMs: wasm ? wasm.responseEnd : -1,
+            readyMs: pellaruneProbe.programReady === undefined ? -1 : pellaruneProbe.programReady};
+  });
   await loading.close();
-  return ms;
+  return load;
 }
 
 // The processor, its threads and the load average: which machine, how busy.
@@ -365,15 +371,21 @@ function Machine() {
       'make web-bench');
   await phone.close();
 
-  const loads = [], floorLoads = [];
+  const gameLoads = [], floorLoads = [];
   for (let i = 0; i < kLoads; ++i) {
-    loads.push(await LoadMs(browser, origin + '/?seed=' + kSeed));
-    floorLoads.push(await LoadMs(browser, origin + '/floor.html'));
+    gameLoads.push(await Load(browser, origin + '/?seed=' + kSeed));
+    floorLoads.push((await Load(browser, origin + '/floor.html')).ms);
   }
+  const loads = gameLoads.map((load) => load.ms);
   Row('web: page load (navigation start) to the first menu frame on the canvas, median / max of ' + kLoads +
       ', beside the floor (a page of one canvas) loaded alternately',
       BesideFloor(Median(loads), Median(floorLoads), 1, 'ms') + ' / ' +
       BesideFloor(Math.max(...loads), Math.max(...floorLoads), 1, 'ms'), '< 300 ms, <= 2× the floor', 'make web-bench');
+  Row('web: where the page\'s load goes, medians of the same ' + kLoads + ' loads: the wasm received / the program ' +
+      'compiled and ready to run / its first menu frame, from the navigation\'s start',
+      Median(gameLoads.map((load) => load.wasmMs)).toFixed(1) + ' / ' +
+      Median(gameLoads.map((load) => load.readyMs)).toFixed(1) + ' / ' + Median(loads).toFixed(1) + ' ms', '',
+      'make web-bench');
 
   // The demo: each game of a run is chosen, and given up as soon as the computer starts typing.
   const demo = await browser.newPage();

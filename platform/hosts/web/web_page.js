@@ -966,6 +966,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     module['noInitialRun'] = true;
     module['printErr'] = programLine;
     module['onRuntimeInitialized'] = function () {
+      if (probe) probe.programReady = performance.now();
       const args = programArguments();
       showLanguages(args);
       runtimeReady();
