@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/hosts/sdl/sdl_trace.h"
+#include "platform/hosts/sdl/x_errors.h"
 #include "platform/machine/compose.h"
 #include "platform/machine/frame_pacer.h"
 
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
   // The window's own buffer, handed to the display by rectangles (else SDL may put an OpenGL
   // texture behind the window's surface, drawn by the processor on a machine without graphics).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // As the game: SDL's wake-up sent to a window already gone must not end the program.
+  DropLateWakeUpErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "pellarune_floor: %s\n", SDL_GetError());
     return 1;
