@@ -325,7 +325,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         state.shownNow++;
         resolve();
       }
-      requestAnimationFrame(function () { OnNextTask(shown); });
+      requestAnimationFrame(function () { onNextTask(shown); });
       setTimeout(shown, kLongestShowWaitMs);
     });
   }
