@@ -219,7 +219,8 @@ SDL_Rect SdlWindow::DrawOnSurface(SDL_Surface* surface, const FrameRect& rect) {
       continue;
     }
     previous = source;
-    if (place.wholeScale == kRoomyScale) {
+    constexpr int kTwice = 2;
+    if (place.wholeScale == kTwice) {
       // Each frame pixel twice: the usual window, in a loop the compiler makes wide.
       uint32_t* out = row + left;
       const uint32_t* in = source + rect.x;
