@@ -179,12 +179,14 @@ test('the program checks the address\'s options: each it refuses gets one line a
 });
 
 // The dealt board is on the canvas while the computer works out its keys: the animation frame
-// the program waits for before it does paints the whole board.
+// the program waits for before it does (the last before it says it has shown the board; the
+// page's own animation frames are read too) paints the whole board.
 test('?demo=1 shows the dealt board before the computer works out its keys', async () => {
   const page = await OpenPage('?seed=' + kSeed + '&demo=1&demo-speed=1&mute=1', () => {
     window.paintedBeforeWork = [];
     const request = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => request((time) => {
+      if (!window.pellarune || pellarune.state.shownNow > 0) return callback(time);
       const canvas = document.getElementById('screen');
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       let text = '';
@@ -196,8 +198,8 @@ test('?demo=1 shows the dealt board before the computer works out its keys', asy
   await Press(page, ['F3']);
   await page.waitForFunction(() => pellarune.state.shownNow === 1, null, {timeout: kSettleMs, polling: 10});
   const painted = await page.evaluate(() => window.paintedBeforeWork);
-  assert.equal(painted.length, 1, 'one animation frame waited for');
-  assert.ok(ExpectedFrames(kSeed, ['F3']).some((frame) => frame.equals(Buffer.from(painted[0], 'base64'))),
+  assert.ok(painted.length > 0, 'an animation frame waited for');
+  assert.ok(ExpectedFrames(kSeed, ['F3']).some((frame) => frame.equals(Buffer.from(painted.at(-1), 'base64'))),
             'the frame painted is the dealt board');
   AssertNoProblems(page);
   await page.close();
