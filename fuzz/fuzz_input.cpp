@@ -5,6 +5,7 @@
 
 #include "platform/hosts/headless/headless.h"
 #include "platform/pc/key_codes.h"
+#include "shell/kept_game.h"
 
 namespace {
 
@@ -88,4 +89,10 @@ void TypeTheWayOutAtTheEnd(HeadlessBackend& machine) {
     typed = true;
     for (uint8_t key : kWayOut) machine.TypeKey(key);
   };
+}
+
+bool KeptToResume(const std::string& record, std::optional<uint64_t> runSeed) {
+  std::string problem;
+  const std::optional<KeptGame> game = ReadKeptGame(record, runSeed, problem);
+  return !game || game->keys.empty() || static_cast<uint8_t>(game->keys.back()) != kKeyEscape;
 }

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "fuzz/solved_games.h"
@@ -63,3 +65,7 @@ bool SameShown(const Screen& a, const Screen& b);
 // and Return do nothing in the menu). Once. What machine.beforeKeyRead did before is still done,
 // first.
 void TypeTheWayOutAtTheEnd(HeadlessBackend& machine);
+
+// Whether `record`, kept by the runs with `runSeed`, holds a game to be resumed: any record but
+// one of a game given up (its keys end with the Esc), which is kept only to be taken back.
+bool KeptToResume(const std::string& record, std::optional<uint64_t> runSeed);

@@ -83,9 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int code = RunPellarune(session);
   if (code != 0 || machine.keysExhausted) Fail("the program did not come back to the menu and quit");
   if (machine.toneSounding()) Fail("a tone was left on");
-  // Resumed, the game was given up on the way out; else the record is set aside as it was.
+  // Resumed (or taken back), the game was given up on the way out, and is kept only to be taken
+  // back; else the record is set aside as it was.
   const auto aside = machine.keptStore.records.find(kRecordName + " set aside 1");
-  if (machine.keptStore.records.count(kRecordName)) Fail("a game given up is still kept");
+  const auto kept = machine.keptStore.records.find(kRecordName);
+  if (kept != machine.keptStore.records.end() && KeptToResume(kept->second, kSeed)) {
+    Fail("a game given up is kept to be resumed");
+  }
   if (aside != machine.keptStore.records.end() && aside->second != record) Fail("the record was not set aside as it was");
   return 0;
 }

@@ -78,6 +78,12 @@ bool RunProgram(HeadlessBackend& machine, uint64_t seed) {
 
 std::string RecordName(uint64_t seed) { return "kept-game-seed-" + std::to_string(seed); }
 
+// Whether the machine's store keeps a game to be resumed (not one given up, kept to be taken back).
+bool StoreKeepsToResume(const HeadlessBackend& machine, uint64_t seed) {
+  const auto found = machine.keptStore.records.find(RecordName(seed));
+  return found != machine.keptStore.records.end() && ::KeptToResume(found->second, seed);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -107,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!closed && machine.keysExhausted) Fail("the program did not come back to the menu and quit", machine.keysRead());
   // A game is kept only while it is left unfinished, and unless a write failed, always then.
   const bool exact = !machine.keptStore.failWrites;
-  const bool kept = machine.keptStore.records.count(RecordName(seed)) > 0;
-  if (kept && !(closed && endedInPlay)) Fail("a game won, given up or not begun is still kept", machine.keysRead());
+  const bool kept = StoreKeepsToResume(machine, seed);
+  if (kept && !(closed && endedInPlay)) Fail("a game won, given up or not begun is kept to be resumed", machine.keysRead());
   if (exact && closed && endedInPlay && !kept) Fail("a game left in play is not kept", machine.keysRead());
   if (!closed) return 0;
 
@@ -124,6 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TypeTheWayOutAtTheEnd(again);
   RunProgram(again, seed);
   if (again.keysExhausted) Fail("the program did not come back to the menu and quit", again.keysRead());
-  if (again.keptStore.records.count(RecordName(seed))) Fail("a game given up is still kept", again.keysRead());
+  if (StoreKeepsToResume(again, seed)) Fail("a game given up is kept to be resumed", again.keysRead());
   return 0;
 }
