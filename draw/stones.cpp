@@ -4,6 +4,9 @@
 // pixel at the centre; drawn again in colour 0 it erases itself.
 #include "draw/stones.h"
 
+#include <optional>
+
+#include "platform/pc/palette.h"
 #include "rules/board.h"
 #include "rules/geometry.h"
 #include "platform/platform.h"
@@ -74,7 +77,77 @@ void DrawFilled(int16_t x, int16_t y, uint8_t colour, const ShapeSize& first,
   PlotPixel(x, y, colour);
 }
 
+// ---- Stone marks for colour-blind players: a black shape per colour on every stone and back --
+
+// Where a mark's shape lies from a cell's centre, and its half size, per orientation and board
+// size: on a stone clear of its back's small triangle (above it on an Up stone, below it on a
+// Down one), on a back inside that triangle.
+struct MarkPlace {
+  int16_t dy;
+  int16_t half;
+};
+constexpr MarkPlace kUpStoneMark[] = {{-8, 3}, {-6, 2}};
+constexpr MarkPlace kDownStoneMark[] = {{8, 3}, {6, 2}};
+constexpr MarkPlace kUpBackMark[] = {{5, 1}, {4, 1}};
+constexpr MarkPlace kDownBackMark[] = {{-4, 1}, {-3, 1}};
+
+struct ColourShape {
+  uint8_t colour;
+  StoneMarkShape shape;
+};
+constexpr ColourShape kColourShapes[] = {
+    {palette::kRed, StoneMarkShape::Bar},
+    {palette::kGreen, StoneMarkShape::Post},
+    {palette::kBlue, StoneMarkShape::Plus},
+    {palette::kYellow, StoneMarkShape::Cross},
+};
+
+void DrawShape(StoneMarkShape shape, int16_t x, int16_t y, int16_t half, uint8_t colour) {
+  const auto left = static_cast<int16_t>(x - half), right = static_cast<int16_t>(x + half);
+  const auto top = static_cast<int16_t>(y - half), bottom = static_cast<int16_t>(y + half);
+  SetDrawColour(colour);
+  if (shape == StoneMarkShape::Bar || shape == StoneMarkShape::Plus) DrawLine(left, y, right, y);
+  if (shape == StoneMarkShape::Post || shape == StoneMarkShape::Plus) DrawLine(x, top, x, bottom);
+  if (shape == StoneMarkShape::Cross) {
+    DrawLine(left, top, right, bottom);
+    DrawLine(left, bottom, right, top);
+  }
+}
+
+void DrawColourMark(int16_t x, int16_t y, uint8_t colour, const MarkPlace& place) {
+  if (!StoneMarksOn()) return;
+  if (const std::optional<StoneMarkShape> shape = StoneMarkShapeOf(colour)) {
+    DrawShape(*shape, x, static_cast<int16_t>(y + place.dy), place.half, palette::kBlack);
+  }
+}
+
+const MarkPlace& PlaceFor(const MarkPlace (&table)[2], BoardSize size) { return table[size.Index()]; }
+
 }  // namespace
+
+std::optional<StoneMarkShape> StoneMarkShapeOf(uint8_t colour) {
+  for (const ColourShape& entry : kColourShapes) {
+    if (entry.colour == colour) return entry.shape;
+  }
+  return std::nullopt;
+}
+
+ScreenPoint StoneMarkCentre(Orientation orientation, bool back, int16_t x, int16_t y, BoardSize size) {
+  const bool up = orientation == Orientation::Up;
+  const MarkPlace& place = PlaceFor(back ? (up ? kUpBackMark : kDownBackMark) : (up ? kUpStoneMark : kDownStoneMark), size);
+  return {x, static_cast<int16_t>(y + place.dy)};
+}
+
+int16_t StoneMarkHalf(bool back, BoardSize size) {
+  return PlaceFor(back ? kUpBackMark : kUpStoneMark, size).half;
+}
+
+void ShowStoneMark(Orientation orientation, bool back, int16_t x, int16_t y, uint8_t colour, BoardSize size) {
+  const std::optional<StoneMarkShape> shape = StoneMarkShapeOf(colour);
+  if (!shape) return;
+  const ScreenPoint centre = StoneMarkCentre(orientation, back, x, y, size);
+  DrawShape(*shape, centre.x, centre.y, StoneMarkHalf(back, size), StoneMarksOn() ? palette::kBlack : colour);
+}
 
 void DrawUpOutline(int16_t x, int16_t y, uint16_t colour, BoardSize size) {
   DrawOutlineLines(x, y, colour, size, kUpOutlinePass);
@@ -130,9 +203,13 @@ void DrawOutline(Orientation orientation, int16_t x, int16_t y, uint16_t colour,
 }
 
 void DrawStone(Orientation orientation, int16_t x, int16_t y, uint8_t colour, BoardSize size) {
-  (orientation == Orientation::Up ? DrawUpStone : DrawDownStone)(x, y, colour, size);
+  const bool up = orientation == Orientation::Up;
+  (up ? DrawUpStone : DrawDownStone)(x, y, colour, size);
+  DrawColourMark(x, y, colour, PlaceFor(up ? kUpStoneMark : kDownStoneMark, size));
 }
 
 void DrawMark(Orientation orientation, int16_t x, int16_t y, uint8_t colour, BoardSize size) {
-  (orientation == Orientation::Up ? DrawUpMark : DrawDownMark)(x, y, colour, size);
+  const bool up = orientation == Orientation::Up;
+  (up ? DrawUpMark : DrawDownMark)(x, y, colour, size);
+  DrawColourMark(x, y, colour, PlaceFor(up ? kUpBackMark : kDownBackMark, size));
 }

@@ -15,7 +15,7 @@ constexpr std::array<StoneColour, 4> kLeftChoices{StoneColour::Red, StoneColour:
 constexpr std::array<StoneColour, 3> kRightChoices{StoneColour::Blue, StoneColour::Green, StoneColour::Yellow};
 
 void DrawCorner(const ScreenPoint& centre, StoneColour colour, BoardSize size) {
-  DrawUpStone(centre.x, centre.y, ScreenColourOf(colour), size);
+  DrawStone(Orientation::Up, centre.x, centre.y, ScreenColourOf(colour), size);
 }
 
 }  // namespace

@@ -54,3 +54,20 @@ int DealGame(GameState& game) {
   }
   return deals;
 }
+
+void ShowStoneMarks(const GameState& game) {
+  const BoardSize size = game.Size;
+  for (int16_t row = 1; row <= GeometryOf(size).rows; ++row) {
+    for (int16_t column = 1; column <= CellsInRow(size, row); ++column) {
+      const StoneColour front = game.FrontBoard.at(column, row);
+      if (!IsStoneColour(front)) continue;
+      const CellPosition cell = CellAt(size, column, row);
+      const Orientation orientation = OrientationOf(column, row);
+      ShowStoneMark(orientation, false, cell.x, cell.y, ScreenColourOf(front), size);
+      const StoneColour back = game.BackBoard.at(column, row);
+      if (game.DoubleSidedFlag && IsStoneColour(back)) {
+        ShowStoneMark(orientation, true, cell.x, cell.y, ScreenColourOf(back), size);
+      }
+    }
+  }
+}

@@ -17,3 +17,7 @@ void DealBoard(GameState& game);
 // cannot be won is dealt again, fronts and backs from the next random draws and drawn over the
 // first, the corner colours kept, until one can. Returns how many boards were dealt.
 int DealGame(GameState& game);
+
+// Shows or takes away the stone marks of every stone of the board (and of its back in a
+// DoubleSided game), as the marks are now on or off: for the marks turned on or off in a game.
+void ShowStoneMarks(const GameState& game);

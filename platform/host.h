@@ -14,6 +14,7 @@ struct MachineOptions {
   int scale = 0;                  // window scale 1-8; 0 picks 2 when the desktop has room, else 1
   bool fullscreen = false;        // start in full screen (Alt+Enter toggles)
   bool mute = false;              // no audio device is opened
+  bool stoneMarks = false;        // --marks: a shape per colour on every stone
   std::optional<uint64_t> seed;   // games use seeds derived from it instead of the clock
   // The player's settings (the sound, full screen, the scale) are read from where the machine
   // keeps them and what the player changes is kept; the options above hold for the run.

@@ -238,6 +238,11 @@ bool SoundOn();
 // Turns the sound on or off from now on; a tone sounding stops. Kept for the runs to come.
 void SetSoundOn(bool on);
 
+// Are the stone marks for colour-blind players on (a shape per colour on every stone and back)?
+// Off unless chosen; kept for the runs to come like the sound.
+bool StoneMarksOn();
+void SetStoneMarks(bool on);
+
 // ---- Unseen play ---------------------------------------------------------------------------
 
 // While unseen, the machine shows nothing, sounds nothing and waits for nothing: the screens

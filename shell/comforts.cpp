@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "draw/title.h"
+#include "game/game_start.h"
 #include "platform/pc/key_codes.h"
 #include "platform/pc/palette.h"
 #include "platform/platform.h"
@@ -163,6 +164,12 @@ std::optional<uint8_t> Comforts::NextKeyByte(GameKeeper* keeper, bool& again) {
   }
   if (byte == comfort_keys::kSound) {
     SetSoundOn(!SoundOn());
+    again = true;
+    return std::nullopt;
+  }
+  if (byte == comfort_keys::kStoneMarks) {
+    SetStoneMarks(!StoneMarksOn());
+    if (!onMenu) ShowStoneMarks(game_);  // the board shown has them at once
     again = true;
     return std::nullopt;
   }

@@ -31,6 +31,7 @@ constexpr uint8_t kRedoUpper = 'R';
 constexpr uint8_t kRedoCtrl = 25;  // Ctrl+Y
 constexpr uint8_t kHint = 'h';
 constexpr uint8_t kSound = 'm';  // the sound off and on, everywhere
+constexpr uint8_t kStoneMarks = 'k';  // the stone marks on and off, everywhere
 constexpr uint8_t kRestartScan = 71;  // Home, after the 0 of an extended key
 constexpr uint8_t kKeysHelpScan = 59;  // F1
 }  // namespace comfort_keys

@@ -75,6 +75,8 @@ int Run(int argc, char** argv) {
           "  --scale N     window scale 1 to 8 (default and at most: the largest that fits the desktop)\n"
           "  --fullscreen  start in full screen (Alt+Enter toggles)\n"
           "  --mute        no sound\n"
+          "  --marks       a black shape per colour on every stone, for colour-blind players\n"
+          "                (k toggles; not with --original)\n"
           "  --seed N      replayable boards: games use seeds derived from N\n"
           "  --new         discard the game left unfinished instead of resuming it\n"
           "  --original    the original game byte for byte: every comfort of this port off\n"
@@ -92,7 +94,7 @@ int Run(int argc, char** argv) {
           "without one, by a run without one. Won games and --demo games are not kept; a game\n"
           "given up is kept to be taken back with u in the menu, until another game begins.\n"
           "The games are kept in $XDG_STATE_HOME/pellarune (~/.local/state/pellarune).\n"
-          "m turns the sound off and on. What the player changes while playing (m, Alt+Enter,\n"
+          "m turns the sound off and on. What the player changes while playing (m, k, Alt+Enter,\n"
           "the window's size) is kept in $XDG_CONFIG_HOME/pellarune (~/.config/pellarune);\n"
           "the options above hold for their run. With --original none of it.\n",
           kUsage, HelpLanguageChoices().c_str());
@@ -105,6 +107,7 @@ int Run(int argc, char** argv) {
   }
 
   line.window.keepSettings = line.settings.ComfortsOn();
+  if (!line.settings.ComfortsOn()) line.window.stoneMarks = false;
   std::string error;
   const auto machine = OpenMachine(line.window, error);
   if (!machine) {

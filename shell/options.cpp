@@ -9,7 +9,7 @@
 #include "platform/quoted.h"
 
 const char* const kUsage =
-    "usage: pellarune [--scale N] [--fullscreen] [--mute] [--seed N] [--new] [--demo] [--demo-speed K] [--lang L] "
+    "usage: pellarune [--scale N] [--fullscreen] [--mute] [--marks] [--seed N] [--new] [--demo] [--demo-speed K] [--lang L] "
     "[--original] [--help] [--version]";
 
 namespace {
@@ -78,6 +78,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.window.fullscreen = true;
     } else if (arg == "--mute") {
       line.window.mute = true;
+    } else if (arg == "--marks") {
+      line.window.stoneMarks = true;
     } else if (arg == "--scale") {
       int scale = 0;
       if (!ReadNumber(value, kMinScale, kMaxScale, scale)) {

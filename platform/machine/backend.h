@@ -111,6 +111,10 @@ class Backend {
   // page shows the setting overrides SetSoundOn to show it too.
   bool SoundOn() const { return soundOn_; }
   virtual void SetSoundOn(bool on) { soundOn_ = on; }
+  // Are the stone marks on? Does not block. A host whose page shows the setting overrides
+  // SetStoneMarks to show it too.
+  bool StoneMarksOn() const { return stoneMarks_; }
+  virtual void SetStoneMarks(bool on) { stoneMarks_ = on; }
   // Uniform integer from 0 to n - 1 (n at least 1) from the seeded generator; the headless
   // backend can script the values instead. Does not block.
   virtual uint16_t DrawRandom(uint16_t n);
@@ -120,4 +124,5 @@ class Backend {
   Screen screen_;
   std::mt19937_64 random_;
   bool soundOn_ = true;
+  bool stoneMarks_ = false;
 };

@@ -377,6 +377,16 @@ void SetSoundOn(bool on) {
   }
 }
 
+bool StoneMarksOn() { return Machine().StoneMarksOn(); }
+
+void SetStoneMarks(bool on) {
+  Backend& machine = Machine();
+  machine.SetStoneMarks(on);
+  if (SettingsKeeper* settings = machine.Settings()) {
+    settings->Change([on](PlayerSettings& kept) { kept.stoneMarks = on; });
+  }
+}
+
 void ToneOff() {
   if (!g_installed.unseen) Machine().Tone(0);
 }

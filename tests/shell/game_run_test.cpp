@@ -386,3 +386,25 @@ TEST(SoundKeyTest, MTurnsTheSoundOffAndOnButNotInTheOriginal) {
 }
 
 }  // namespace
+
+namespace {
+
+// k turns the stone marks on and off, the board in play drawn again at once; with --original
+// the game ignores it.
+TEST(StoneMarksKeyTest, KDrawsTheMarksOnTheBoardInPlayAndAgainTakesThemAwayButNotInTheOriginal) {
+  constexpr uint64_t kSeed = 5;
+  const std::vector<uint8_t> f4 = KeyBytes({keys::Function(4)});  // a DoubleSided Mini game: backs too
+  const auto screenAfter = [&](std::vector<uint8_t> more, bool original) {
+    std::vector<uint8_t> typed = f4;
+    typed.insert(typed.end(), more.begin(), more.end());
+    Settings settings;
+    settings.original = original;
+    return RunUntilKeysRunOut(kSeed, typed, settings).frames;
+  };
+  const auto plain = screenAfter({}, false);
+  EXPECT_NE(screenAfter({'k'}, false), plain);
+  EXPECT_EQ(screenAfter({'k', 'k'}, false), plain);
+  EXPECT_EQ(screenAfter({'k'}, true), plain);
+}
+
+}  // namespace

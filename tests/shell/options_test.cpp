@@ -38,6 +38,8 @@ TEST(OptionsTest, AcceptedOptionsSetTheWindowAndTheSeed) {
   EXPECT_EQ(Parse({"--lang=en", "--lang=de"}).settings.helpLanguage, HelpLanguage::German);
   EXPECT_FALSE(none.languageGiven);
   EXPECT_TRUE(Parse({"--lang=de"}).languageGiven);
+  EXPECT_FALSE(none.window.stoneMarks);
+  EXPECT_TRUE(Parse({"--marks"}).window.stoneMarks);
   EXPECT_FALSE(none.startAnew);
   EXPECT_TRUE(Parse({"--new", "--seed", "3"}).startAnew);
   EXPECT_FALSE(none.settings.original);

@@ -1,4 +1,4 @@
-// The page's settings panel: the sound (and m) and the rules' language kept in the page's
+// The page's settings panel: the sound (and m), the stone marks (and k) and the rules' language kept in the page's
 // storage across reloads; under ?original=1 neither is offered nor applied.
 'use strict';
 
@@ -16,6 +16,7 @@ function Panel(page) {
   return page.evaluate(() => ({
     sound: document.getElementById('sound').checked,
     language: document.getElementById('language-setting').value,
+    marks: document.getElementById('marks').checked,
     offered: !document.getElementById('sound').closest('label').hidden,
     shown: document.getElementById('help-language').textContent,
   }));
@@ -63,6 +64,18 @@ test('the sound and the rules\' language of the settings panel are kept across r
   await WaitForPanel(page, {sound: true}, 'after m');
   await Load(page);
   await WaitForPanel(page, {sound: true, language: 'en'}, 'after m and a reload');
+
+  // The stone marks: the box types k, and they are kept for the next load's games.
+  await page.click('#settings-button');
+  await page.check('#marks');
+  await WaitForPanel(page, {marks: true}, 'after the marks\' box');
+  await Load(page);
+  await WaitForPanel(page, {marks: true}, 'the marks after a reload');
+  await Press(page, ['F4']);
+  await AssertFrame(page, kSeed, ['--lang', 'en', 'k', 'F4'], 'a DoubleSided board with its marks');
+  await Press(page, ['k']);
+  await WaitForPanel(page, {marks: false}, 'after k');
+  await AssertFrame(page, kSeed, ['--lang', 'en', 'k', 'F4', 'k'], 'the board without its marks');
 
   // The address's language still comes first.
   await Load(page, '?seed=' + kSeed + '&mute=1&lang=de');

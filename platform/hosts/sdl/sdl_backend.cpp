@@ -111,6 +111,7 @@ bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
     return false;
   }
   SetSoundOn(!options.mute && kept.sound);
+  SetStoneMarks(options.stoneMarks || kept.stoneMarks);
   // The kernel may let a sleep run on by its timer slack (50 us unless set) to gather wakeups:
   // the program wakes seldom, so its waits end on time instead.
   prctl(PR_SET_TIMERSLACK, kTimerSlackNanos);

@@ -138,6 +138,7 @@ class WebBackend final : public Backend, private FrameSink {
     g_screen = &screen();
     pacer_.Present();
     if (options.keepSettings) Backend::SetSoundOn(pellarune_sound_kept() != 0);
+    Backend::SetStoneMarks(options.stoneMarks);
   }
   // The program has ended: its last screen stays on the canvas, and the page says it ended.
   ~WebBackend() override {
@@ -187,10 +188,14 @@ class WebBackend final : public Backend, private FrameSink {
   void Tone(uint16_t hertz) override { speaker_.Tone(hertz, NowMicros()); }
   GameSeeds& Seeds() override { return seeds_; }
   KeptStore* Store() override { return &store_; }
-  // The page shows the sound's setting and keeps it.
+  // The page shows the sound's and the marks' settings and keeps them.
   void SetSoundOn(bool on) override {
     Backend::SetSoundOn(on);
     pellarune_sound_changed(on ? 1 : 0);
+  }
+  void SetStoneMarks(bool on) override {
+    Backend::SetStoneMarks(on);
+    pellarune_marks_changed(on ? 1 : 0);
   }
 
  private:

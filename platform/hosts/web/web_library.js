@@ -38,6 +38,7 @@ mergeInto(LibraryManager.library, {
   },
   pellarune_sound_kept: function () { return PellarunePage.soundKept() ? 1 : 0; },
   pellarune_sound_changed: function (on) { PellarunePage.soundChanged(on !== 0); },
+  pellarune_marks_changed: function (on) { PellarunePage.marksChanged(on !== 0); },
   pellarune_store_length: function () { return PellarunePage.store.length(); },
   pellarune_store_copy: function (bytes) { PellarunePage.store.copy(HEAPU8, bytes); },
   pellarune_store_write: function (bytes, length, why, whyBytes) {

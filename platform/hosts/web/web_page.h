@@ -47,6 +47,8 @@ void pellarune_sound_changed(int on);
 // Shows the question (`length` bytes of UTF-8) beside the canvas for `milliseconds`; an empty
 // one takes it away.
 void pellarune_ask(const char* question, int length, int milliseconds);
+// The program's change of the stone marks (the k key), for the page to show and keep.
+void pellarune_marks_changed(int on);
 
 // The records kept between runs, in the page's storage under the page's address: claims
 // record `name` for this page (suspending the program while the browser's lock is asked for);

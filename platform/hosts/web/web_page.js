@@ -114,6 +114,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     if (args.indexOf('--lang') < 0 && !original) {
       args.push('--lang', settings.lang && !refusalOf('--lang', settings.lang) ? settings.lang : browserLanguage());
     }
+    if (settings.marks && !original) args.push('--marks');
     return args;
   }
 
@@ -471,7 +472,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   // ---- Settings: kept in the page's storage ------------------------------------------------
   // The sound (m, or the Sound control), the rules' language and the vibration; ?original=1
   // offers and applies none of them.
-  const settings = {vibrate: true, sound: true, lang: ''};
+  const settings = {vibrate: true, sound: true, lang: '', marks: false};
   try {
     Object.assign(settings, JSON.parse(localStorage.getItem(kSettingsKey) || '{}'));
   } catch (error) { /* no storage, or not ours: the defaults */ }
@@ -494,12 +495,29 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     saveSettings();
     if (!state.ended && Module._pellarune_set_sound) Module._pellarune_set_sound(soundBox.checked ? 1 : 0);
   });
+  // The marks' box types k, which turns them on or off on the board in play too.
+  const marksBox = document.getElementById('marks');
+  marksBox.checked = settings.marks === true;
+  marksBox.addEventListener('change', function () {
+    if (state.ended) {
+      settings.marks = marksBox.checked;
+      saveSettings();
+      return;
+    }
+    if (earlyKeys) earlyKeys.push(['KeyK', 'k', 0, false]);
+    else keyDown('KeyK', 'k', 0, false);
+  });
   for (const comfort of settingsPanel.querySelectorAll('.comfort')) comfort.hidden = original;
   // The program asks for the kept sound at its start and says when m changes it.
   function soundKept() { return settings.sound !== false; }
   function soundChanged(on) {
     settings.sound = on;
     soundBox.checked = on;
+    saveSettings();
+  }
+  function marksChanged(on) {
+    settings.marks = on;
+    marksBox.checked = on;
     saveSettings();
   }
   document.getElementById('settings-button').addEventListener('click', function () {
@@ -987,6 +1005,6 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   };
 
   return {showFrame, waitForKey, sleep, yieldToBrowser, yieldUntilShown, speaker, store, ended, mode, news, situation,
-          attach, soundKept, soundChanged, ask};
+          attach, soundKept, soundChanged, ask, marksChanged};
 })();
 PellarunePage.attach(Module);
