@@ -77,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string broken = BrokenPlayInvariant(played, gap, cursor);
     if (!broken.empty()) Fail(broken.c_str());
   });
-  Session session(game);
+  // As --original plays: the comforts' hint would ask the solver, which no input waits for.
+  Settings settings;
+  settings.original = true;
+  Session session(game, settings);
   session.Watch(watch);
   session.KeepGames(kSeed, false);
   const int code = RunPellarune(session);

@@ -16,7 +16,8 @@
 //      game fails
 //
 // Among the keys, 0xff and three bytes are a press (fuzz_input.h). No input waits for the
-// solver: the demo, which solves each board, is not fuzzed. The solved games' winning inputs
+// solver: the demo, which solves each board, is not fuzzed, nor are the comforts (the program
+// runs as with --original), whose hint solves. The solved games' winning inputs
 // make the seed corpus (fuzz_seeds.cpp), fuzz/keys.dict the keys.
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +68,10 @@ bool RunProgram(HeadlessBackend& machine, uint64_t seed) {
   static GameState game;
   game = GameState{};  // as a program starts
   PlayCheck check(game, machine);
-  Session session(game);
+  // As --original plays: the comforts' hint would ask the solver, which no input waits for.
+  Settings settings;
+  settings.original = true;
+  Session session(game, settings);
   session.Watch(check);
   session.KeepGames(seed, false);
   const int code = RunPellarune(session);
