@@ -282,6 +282,25 @@ struct PlaySituation {
 };
 // Tells the host where play stands (not while play is unseen).
 void TellSituation(const PlaySituation& situation);
+// ---- The player's status line ---------------------------------------------------------------
+
+// A line for the player beside the screens: natively the window's title after the program's
+// name, on a web page the line under the canvas. UTF-8, with a clock of the time played between
+// `before` and `after` where `played` is set (its value now): the host keeps that clock going,
+// second by second, until the next line. An empty line shows nothing but the program's name.
+// While play is unseen the line is held, and shown when play is seen again.
+struct StatusLine {
+  std::string before;
+  std::optional<uint64_t> played;  // microseconds
+  std::string after;
+  bool operator==(const StatusLine&) const = default;
+};
+void ShowStatusLine(const StatusLine& line);
+
+// The time played as a clock: "0:07", "12:05", "1:02:05".
+std::string PlayedClock(uint64_t playedMicros);
+// What `line` reads `sinceMicros` after it was shown.
+std::string StatusText(const StatusLine& line, uint64_t sinceMicros = 0);
 
 // ---- A record kept between runs ------------------------------------------------------------
 //
@@ -308,3 +327,9 @@ void DiscardKeptRecord();
 // kept under its name then. Returns where it went (a path or a storage key), for a message;
 // with why, and empty, when it could not be moved.
 std::string SetKeptRecordAside(std::string& why);
+
+// A small record of the program's own beside the claimed one, in the same place, read and
+// replaced whole (all or nothing), under `name` (letters, digits and '-'): the runs share it,
+// whoever claimed. False, with why, when nothing is claimed or it cannot be read or written.
+bool ReadRecordBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why);
+bool WriteRecordBeside(std::string_view name, std::string_view bytes, std::string& why);

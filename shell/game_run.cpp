@@ -6,10 +6,12 @@
 #include <memory>
 #include <new>
 
+#include "draw/stones.h"
 #include "draw/title.h"
 #include "game/game_start.h"
 #include "game/play_loop.h"
 #include "platform/pc/key_codes.h"
+#include "platform/pc/palette.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/typing.h"
@@ -59,10 +61,12 @@ std::unique_ptr<PlayerStandIn> MakePlayerStandIn(uint16_t keysPerSecond) {
   }
 }
 
-void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn, PlayObserver* observer) {
+void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn, PlayObserver* observer,
+                        GameStartComforts comforts) {
   game.Size = size;
   DrawGameScreen(game);
   DealGame(game);
+  if (comforts.showCursor) DrawOutline(game.CursorOrientation, game.CursorX, game.CursorY, palette::kWhite, size);
   Play(game, standIn, observer);
   FinishGame();
 }
@@ -77,10 +81,11 @@ void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn,
   FinishGame();
 }
 
-void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn, PlayObserver* observer) {
+void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn, PlayObserver* observer,
+             GameStartComforts comforts) {
   if (kind.doubleSided) {
     RunDoubleSidedGame(game, kind.size, standIn, observer);
   } else {
-    RunSingleSidedGame(game, kind.size, standIn, observer);
+    RunSingleSidedGame(game, kind.size, standIn, observer, comforts);
   }
 }

@@ -22,7 +22,7 @@ class PlayerStandIn {
   void Stop() { typing_.Stop(); }
   // What types the keys: the run's typist asks it.
   Typist& typing() { return typing_; }
-  // Its solver, which the hint may borrow between the demo's solves.
+  // Its solver, which the others may borrow between the demo's solves.
   Solver& solver() { return solver_; }
 
  private:
@@ -33,15 +33,22 @@ class PlayerStandIn {
   std::array<uint8_t, kMostSolutionKeys + kConfirmingReturns> keys_{};
 };
 
+// What a game starts with beside the original's: the Cursor shown on the start cell of a
+// single-sided game (the black grid wipes it out in the original). A comfort.
+struct GameStartComforts {
+  bool showCursor = false;
+};
+
 // A game whose stones show one colour, on the Mini or Maxi board; with a stand-in, the computer
 // plays it, and `observer` follows its play loop.
 void RunSingleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn = nullptr,
-                        PlayObserver* observer = nullptr);
+                        PlayObserver* observer = nullptr, GameStartComforts comforts = {});
 // A game whose stones carry a second colour on their back and turn over as they tip.
 void RunDoubleSidedGame(GameState& game, BoardSize size, PlayerStandIn* standIn = nullptr,
                         PlayObserver* observer = nullptr);
 // The game of `kind`: one of the two above with its board size.
-void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn = nullptr, PlayObserver* observer = nullptr);
+void RunGame(GameState& game, const GameKind& kind, PlayerStandIn* standIn = nullptr, PlayObserver* observer = nullptr,
+             GameStartComforts comforts = {});
 
 // A stand-in that types `keysPerSecond` keys a second. None, with one line on standard error,
 // when there is not the memory for it: the games are the player's.

@@ -19,7 +19,10 @@ std::string RecordName(std::optional<uint64_t> runSeed) {
   return runSeed ? "kept-game-seed-" + std::to_string(*runSeed) : std::string("kept-game");
 }
 
-void Say(const std::string& line) { std::fprintf(stderr, "pellarune: %s\n", line.c_str()); }
+void Say(const std::string& line, KeepingNews* news) {
+  std::fprintf(stderr, "pellarune: %s\n", line.c_str());
+  if (news) news->Told(line);
+}
 
 // "1st", "2nd", "3rd", "4th", ..., "11th", ..., "21st".
 std::string Ordinal(size_t number) {
@@ -51,7 +54,8 @@ std::optional<std::string> KeysBeforeGivingUp(const std::string& keys) {
 // loop's observer, the second as the typist of the menu's and the play loop's keys.
 class Keeper final : public GameKeeper {
  public:
-  Keeper(std::optional<uint64_t> runSeed, bool takeBack) : runSeed_(runSeed), takeBack_(takeBack) {}
+  Keeper(std::optional<uint64_t> runSeed, bool takeBack, KeepingNews* news)
+      : runSeed_(runSeed), takeBack_(takeBack), news_(news) {}
 
   // Reads what the record holds; a record that cannot be resumed is set aside, and a game given
   // up is kept to be taken back.
@@ -135,7 +139,8 @@ class Keeper final : public GameKeeper {
     if (!heldPrefix_ && keysKept_ == kMostKeptKeys) {
       recording_ = Recording::Skipped;
       Say("this game is too long to be kept any longer (" + std::to_string(kMostKeptKeys) + " keys); " +
-          KeptUpTo(keysKept_));
+              KeptUpTo(keysKept_),
+          news_);
       return;
     }
     // An extended key's two bytes go in one addition, so that the record holds whole keys.
@@ -233,6 +238,7 @@ class Keeper final : public GameKeeper {
     kept_.reset();
     PlayUnseen(false);
     TellHost(GameNews::Resumed);
+    if (news_) news_->Resumed();
   }
 
   void EndReplay() { replaying_ = false; }
@@ -241,7 +247,8 @@ class Keeper final : public GameKeeper {
     std::string why;
     const std::string aside = SetKeptRecordAside(why);
     Say("not resuming the kept game, which " + problem +
-        (aside.empty() ? "; it could not be set aside: " + why : "; it is set aside as " + aside));
+            (aside.empty() ? "; it could not be set aside: " + why : "; it is set aside as " + aside),
+        news_);
     kept_.reset();
   }
 
@@ -250,12 +257,13 @@ class Keeper final : public GameKeeper {
   void StopKeeping(const std::string& why, std::optional<size_t> keysKept = std::nullopt) {
     recording_ = keysKept ? Recording::Skipped : Recording::Idle;
     stopped_ = true;
-    Say("games are not kept any more: " + why + (keysKept ? "; " + KeptUpTo(*keysKept) : std::string()));
+    Say("games are not kept any more: " + why + (keysKept ? "; " + KeptUpTo(*keysKept) : std::string()), news_);
   }
 
   const std::optional<uint64_t> runSeed_;
   const bool takeBack_;  // a game given up is kept to be taken back
   bool givenUp_ = false;  // the record holds a game given up
+  KeepingNews* news_;
   // Recording.
   Recording recording_ = Recording::Idle;
   KeyChain chain_;
@@ -274,14 +282,15 @@ class Keeper final : public GameKeeper {
 
 }  // namespace
 
-std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew, bool takeBack) {
+std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew, bool takeBack,
+                                                 KeepingNews* news) {
   std::string why;
   if (!ClaimKeptRecord(RecordName(runSeed), why)) {
-    Say("games are not kept: " + why);
+    Say("games are not kept: " + why, news);
     return nullptr;
   }
   if (startAnew) DiscardKeptRecord();
-  auto keeper = std::make_unique<Keeper>(runSeed, takeBack);
+  auto keeper = std::make_unique<Keeper>(runSeed, takeBack, news);
   keeper->Load();
   return keeper;
 }
@@ -291,6 +300,6 @@ void DiscardKeptGame(std::optional<uint64_t> runSeed) {
   if (ClaimKeptRecord(RecordName(runSeed), why)) {
     DiscardKeptRecord();
   } else {
-    Say("the kept game is not discarded: " + why);
+    Say("the kept game is not discarded: " + why, nullptr);
   }
 }

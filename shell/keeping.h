@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "game/play_loop.h"
 #include "platform/platform.h"
@@ -28,6 +29,16 @@ class GameKeeper : public Typist, public PlayObserver {
   virtual bool TakeBack() = 0;
 };
 
+// Where the keeper's news goes besides standard error: to the player's status line.
+class KeepingNews {
+ public:
+  virtual ~KeepingNews() = default;
+  // A line the player must know (the game is not kept, a kept game set aside, ...).
+  virtual void Told(const std::string& line) = 0;
+  // The kept game is played again up to where it was left, and goes on.
+  virtual void Resumed() = 0;
+};
+
 // From now on, while the keeper lives, the games of this run are kept: each game's deal and
 // every key its play loop reads are recorded as they come, under the record of the runs with
 // `runSeed` (the run's --seed, or none), and the record is dropped once the game is won, or given
@@ -36,7 +47,9 @@ class GameKeeper : public Typist, public PlayObserver {
 // it was given up); with `startAnew` it is discarded instead. When games cannot be kept (no place for them, another program running has
 // them), one line on standard error says so and there is no keeper; when a kept game cannot be
 // resumed, it is set aside with one line, and the keeper keeps the games from now on.
+// `takeBack`: a game given up is kept to be taken back; `news` (none: standard error alone)
+// hears what the player must know.
 std::unique_ptr<GameKeeper> KeepGamesBetweenRuns(std::optional<uint64_t> runSeed, bool startAnew,
-                                                 bool takeBack = false);
+                                                 bool takeBack = false, KeepingNews* news = nullptr);
 // Discards the game kept by the runs with `runSeed`, if any, and keeps nothing.
 void DiscardKeptGame(std::optional<uint64_t> runSeed);

@@ -94,7 +94,8 @@ void RunMenuLoop(Session& session) {
     if (MenuKey == kKeyHelp) {
       ShowHelpScreen(session.settings().helpLanguage);
     } else if (const MenuGame* chosen = MenuGameOfKey(static_cast<uint8_t>(MenuKey))) {
-      RunGame(session.game(), chosen->kind, session.standIn(), &session);
+      RunGame(session.game(), chosen->kind, session.standIn(), &session,
+              GameStartComforts{.showCursor = session.settings().ComfortsOn()});
     }
   } while (MenuKey != kKeyQuit);
 }

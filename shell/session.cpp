@@ -9,11 +9,15 @@ Session::Session(GameState& game, const Settings& settings)
                                                                    standIn_ ? &standIn_->solver() : nullptr, asking_)
                                       : nullptr),
       presses_(game, settings.ComfortsOn() ? &asking_ : nullptr),
-      borders_(settings.ComfortsOn()) {}
+      borders_(settings.ComfortsOn()) {
+  if (settings.ComfortsOn()) counters_.emplace(standIn_ ? &standIn_->solver() : nullptr);
+}
 
 void Session::KeepGames(std::optional<uint64_t> runSeed, bool startAnew) {
   keeper_.reset();  // done with its record before it is claimed again
-  keeper_ = KeepGamesBetweenRuns(runSeed, startAnew, settings_.ComfortsOn());
+  keeper_ = KeepGamesBetweenRuns(runSeed, startAnew, settings_.ComfortsOn(), counters());
+  // The best results are kept with the games: not the demo's, nor where no game is kept.
+  if (keeper_ && counters_) counters_->KeepBestResults();
 }
 
 std::optional<uint8_t> Session::NextKeyByte() {
@@ -43,6 +47,7 @@ PressBytes Session::KeysOf(const PointerPress& press) {
 void Session::BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) {
   presses_.BeforeKey(game, gap, cursor);
   if (comforts_) comforts_->BeforeKey(game, gap, cursor);
+  if (counters_) counters_->BeforeKey(game, gap, cursor);
   if (keeper_) keeper_->BeforeKey(game, gap, cursor);
   news_.BeforeKey(game, gap, cursor);
   for (PlayObserver* watcher : watchers_) watcher->BeforeKey(game, gap, cursor);
@@ -51,6 +56,7 @@ void Session::BeforeKey(const GameState& game, const CellPosition& gap, const Ce
 void Session::AfterKey(const GameState& game, uint8_t key) {
   presses_.AfterKey(game, key);
   if (comforts_) comforts_->AfterKey(game, key);
+  if (counters_) counters_->AfterKey(game, key);
   if (keeper_) keeper_->AfterKey(game, key);
   news_.AfterKey(game, key);
   borders_.AfterKey(game, key);
@@ -60,5 +66,6 @@ void Session::AfterKey(const GameState& game, uint8_t key) {
 void Session::AfterVictoryMelody() {
   // Taps made during the melody do not skip the won board.
   if (comforts_) DropPresses();
+  if (counters_) counters_->AfterVictoryMelody();
   for (PlayObserver* watcher : watchers_) watcher->AfterVictoryMelody();
 }

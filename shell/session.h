@@ -11,6 +11,7 @@
 #include "rules/board.h"
 #include "shell/asking.h"
 #include "shell/comforts.h"
+#include "shell/counters.h"
 #include "shell/game_news.h"
 #include "shell/game_run.h"
 #include "shell/keeping.h"
@@ -20,10 +21,11 @@
 
 // What a run has, made once by the program's entry (or a test) and handed to RunPellarune,
 // which hands each part what it needs: the game's state, the settings, the keeper of games
-// between runs, the demo's stand-in, the comforts, the press translator and the teller of the
-// news of play for the host. It is the run's typist (a kept game's replay types first, then the
-// stand-in, then the comforts) and press translator, and follows the run's play loops for the
-// keeper, the comforts, the press translator, the teller and whoever watches.
+// between runs, the demo's stand-in, the comforts, the press translator, the teller of the
+// news of play for the host and the counters the player sees. It is the run's typist (a kept
+// game's replay types first, then the stand-in, then the comforts) and press translator, and
+// follows the run's play loops for the keeper, the comforts, the press translator, the teller,
+// the counters and whoever watches.
 class Session final : public Typist, public PressTranslator, public PlayObserver {
  public:
   // With settings.demoKeysPerSecond the computer plays every game (where there is the memory
@@ -40,6 +42,7 @@ class Session final : public Typist, public PressTranslator, public PlayObserver
   GameKeeper* keeper() { return keeper_.get(); }     // none: games are not kept
   PlayerStandIn* standIn() { return standIn_.get(); }  // none: the player plays
   PressTranslator& presses() { return *this; }
+  GameCounters* counters() { return counters_ ? &*counters_ : nullptr; }  // none with --original
 
   // `observer` follows the run's play loops too, while the session lives (tests, the fuzzer).
   void Watch(PlayObserver& observer) { watchers_.push_back(&observer); }
@@ -59,6 +62,7 @@ class Session final : public Typist, public PressTranslator, public PlayObserver
   std::unique_ptr<PlayerStandIn> standIn_;
   AskTwice asking_;
   std::unique_ptr<Comforts> comforts_;  // none with --original
+  std::optional<GameCounters> counters_;
   PressTyping presses_;
   GameNewsTeller news_;  // tells the host of play
   RegionBorders borders_;  // the corner regions shown on request

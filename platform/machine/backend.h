@@ -115,6 +115,9 @@ class Backend {
   // SetStoneMarks to show it too.
   bool StoneMarksOn() const { return stoneMarks_; }
   virtual void SetStoneMarks(bool on) { stoneMarks_ = on; }
+  // Shows the player's status line (ShowStatusLine); a host without one lets it pass. Does
+  // not block.
+  virtual void ShowStatus(const StatusLine& /*line*/) {}
   // Uniform integer from 0 to n - 1 (n at least 1) from the seeded generator; the headless
   // backend can script the values instead. Does not block.
   virtual uint16_t DrawRandom(uint16_t n);

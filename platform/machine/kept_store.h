@@ -19,4 +19,7 @@ class KeptStore {
   virtual bool Append(std::string_view bytes, std::string& why) = 0;
   virtual void Discard() = 0;
   virtual std::string SetAside(std::string& why) = 0;
+  // As ReadRecordBeside and WriteRecordBeside, after a claim.
+  virtual bool ReadBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why) = 0;
+  virtual bool WriteBeside(std::string_view name, std::string_view bytes, std::string& why) = 0;
 };

@@ -26,6 +26,7 @@ struct Installed {
   PressTranslator* translator = nullptr;
   bool graphicsOpen = false;
   bool unseen = false;
+  std::optional<StatusLine> heldStatus;  // shown when play is seen again
   KeptStore* claimedStore = nullptr;  // the store whose record this run claimed
   // Key bytes taken from the keyboard buffer before they are read: the keys of a press, or a
   // key byte that KeyPressed took to see past the presses before it.
@@ -417,7 +418,41 @@ void NumberDealsAfter(const DealtGame& game) { Machine().Seeds().NumberAfter(gam
 void PlayUnseen(bool unseen) {
   const bool ending = g_installed.unseen && !unseen;
   g_installed.unseen = unseen;
-  if (ending) Machine().ModeChanged();  // shows the whole screen at once
+  if (!ending) return;
+  Machine().ModeChanged();  // shows the whole screen at once
+  if (g_installed.heldStatus) Machine().ShowStatus(*g_installed.heldStatus);
+  g_installed.heldStatus.reset();
+}
+
+// ---- The player's status line ----------------------------------------------------------------
+
+void ShowStatusLine(const StatusLine& line) {
+  if (g_installed.unseen) {
+    g_installed.heldStatus = line;
+  } else {
+    Machine().ShowStatus(line);
+  }
+}
+
+std::string PlayedClock(uint64_t playedMicros) {
+  constexpr uint64_t kMicrosPerSecond = 1000000, kSecondsPerMinute = 60, kMinutesPerHour = 60;
+  const uint64_t seconds = playedMicros / kMicrosPerSecond;
+  const uint64_t minutes = seconds / kSecondsPerMinute, hours = minutes / kMinutesPerHour;
+  char text[32];
+  if (hours > 0) {
+    std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", static_cast<unsigned long long>(hours),
+                  static_cast<unsigned long long>(minutes % kMinutesPerHour),
+                  static_cast<unsigned long long>(seconds % kSecondsPerMinute));
+  } else {
+    std::snprintf(text, sizeof text, "%llu:%02llu", static_cast<unsigned long long>(minutes),
+                  static_cast<unsigned long long>(seconds % kSecondsPerMinute));
+  }
+  return text;
+}
+
+std::string StatusText(const StatusLine& line, uint64_t sinceMicros) {
+  if (!line.played) return line.before + line.after;
+  return line.before + PlayedClock(*line.played + sinceMicros) + line.after;
 }
 
 // ---- News for the host ------------------------------------------------------------------
@@ -463,4 +498,20 @@ void DiscardKeptRecord() {
 
 std::string SetKeptRecordAside(std::string& why) {
   return g_installed.claimedStore ? g_installed.claimedStore->SetAside(why) : std::string();
+}
+
+bool ReadRecordBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why) {
+  if (!g_installed.claimedStore) {
+    why = "nothing is kept";
+    return false;
+  }
+  return g_installed.claimedStore->ReadBeside(name, bytes, most, why);
+}
+
+bool WriteRecordBeside(std::string_view name, std::string_view bytes, std::string& why) {
+  if (!g_installed.claimedStore) {
+    why = "nothing is kept";
+    return false;
+  }
+  return g_installed.claimedStore->WriteBeside(name, bytes, why);
 }

@@ -75,7 +75,7 @@ class KeptGameWindow : public ::testing::Test {
         << "the program never asked for a key";
     // With two programs on the display, each has its window.
     const auto window = RunForOutput(
-        {"xdotool", "search", "--all", "--pid", std::to_string(run.child->pid()), "--name", "^Pellarune$"},
+        {"xdotool", "search", "--all", "--pid", std::to_string(run.child->pid()), "--name", "^Pellarune( |$)"},
         DisplayEnvironment(display_.Name()), kStartTimeout);
     if (window && !window->empty() && window->find('\n') == window->size() - 1) run.window = std::stoul(*window);
     EXPECT_NE(run.window, 0u) << "no window of the program";

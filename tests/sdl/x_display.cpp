@@ -315,7 +315,9 @@ std::optional<unsigned long> FindWindow(const std::string& display, const std::s
   constexpr auto kSearchInterval = 20ms;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    const auto found = RunForOutput({"xdotool", "search", "--name", "^" + title + "$"}, DisplayEnvironment(display));
+    // The title may go on with the player's status line after a space.
+    const auto found =
+        RunForOutput({"xdotool", "search", "--name", "^" + title + "( |$)"}, DisplayEnvironment(display));
     if (found && !found->empty() && found->find('\n') == found->size() - 1) return std::stoul(*found);
     std::this_thread::sleep_for(kSearchInterval);
   }

@@ -121,9 +121,9 @@ Environment DisplayEnvironment(const std::string& display, const std::string& au
 // process to open its windows on `display`.
 void UseDisplayHere(const std::string& display);
 
-// Waits until `display` has exactly one window titled exactly `title`; its id, or none. SDL
-// may replace the window it opened first (when it changes the renderer): call this once the
-// program is past its start-up (its trace shows it waiting for a key).
+// Waits until `display` has exactly one window titled `title` (the status line may follow it);
+// its id, or none. SDL may replace the window it opened first (when it changes the renderer):
+// call this once the program is past its start-up (its trace shows it waiting for a key).
 std::optional<unsigned long> FindWindow(const std::string& display, const std::string& title,
                                         std::chrono::milliseconds timeout);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/machine/compose.h"
+#include "shell/best_results.h"
 #include "shell/keeping.h"
 #include "shell/kept_game.h"
 #include "shell/menu.h"
@@ -18,6 +19,12 @@
 namespace {
 
 using Records = std::map<std::string, std::string>;
+
+// The records of kept games: the best results beside them left out.
+Records KeptGames(Records records) {
+  records.erase(std::string(kBestResultsRecord));
+  return records;
+}
 using Frame = std::vector<uint32_t>;
 using Bytes = std::vector<uint8_t>;
 
@@ -260,7 +267,7 @@ TEST(KeptGame, ResumedItIsWonWithTheRestOfTheWinningKeys) {
     ShowMenuScreen(kMenuBoxBackground, kMenuBoxForeground);
     return menu.screen();
   }())) << "not back in the menu";
-  EXPECT_EQ(won.records, Records{}) << "a won game is kept";
+  EXPECT_EQ(KeptGames(won.records), Records{}) << "a won game is kept";
   // The host hears of the start and the resumption, then only of the tips played after it.
   std::vector<GameNews> news = {GameNews::Started, GameNews::Resumed};
   news.insert(news.end(), static_cast<size_t>(std::count(middle, winning.end(), uint8_t{13})), GameNews::Tipped);
@@ -286,7 +293,7 @@ TEST(KeptGame, WonGivenUpOrQuitLeavesNothing) {
     StateFolder folder;
     folder.original = std::string_view(end.name).ends_with("--original");
     const RunEnd run = RunKeeping(end.typed, folder);
-    EXPECT_EQ(run.records, Records{});
+    EXPECT_EQ(KeptGames(run.records), Records{});
     EXPECT_EQ(run.errors, "");
   }
 }

@@ -103,3 +103,25 @@ std::string MemoryStore::SetAside(std::string&) {
   records.erase(name_);
   return aside;
 }
+
+bool MemoryStore::ReadBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why) {
+  const auto kept = records.find(std::string(name));
+  if (kept == records.end()) return true;
+  if (kept->second.size() > most) {
+    why = "is too large";
+    return false;
+  }
+  bytes = kept->second;
+  return true;
+}
+
+bool MemoryStore::WriteBeside(std::string_view name, std::string_view bytes, std::string& why) {
+  if (WriteFails(why)) return false;
+  records[std::string(name)] = bytes;
+  return true;
+}
+
+std::string HeadlessBackend::StatusNow() const {
+  if (statusLines.empty()) return "";
+  return StatusText(statusLines.back(), nowMs_ * kMicrosPerMilli + drawnMicros_ - statusShownMicros_);
+}

@@ -42,6 +42,8 @@ class MemoryStore final : public KeptStore {
   bool Append(std::string_view bytes, std::string& why) override;
   void Discard() override { records.erase(name_); }
   std::string SetAside(std::string& why) override;
+  bool ReadBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why) override;
+  bool WriteBeside(std::string_view name, std::string_view bytes, std::string& why) override;
 
  private:
   bool WriteFails(std::string& why);
@@ -93,7 +95,13 @@ class HeadlessBackend : public Backend {
   bool failFont = false;
   bool failOpenGraphics = false;
 
+  // Time passes on the steady clock without a wait, as while a player thinks.
+  void PassTime(uint64_t milliseconds) { nowMs_ += milliseconds; }
+
   // --- what happened ----------------------------------------------------------------------
+  // Every status line shown, in order, and what the last one reads now.
+  std::vector<StatusLine> statusLines;
+  std::string StatusNow() const;
   uint64_t nowMs() const { return nowMs_; }
   uint64_t keysRead() const { return keysRead_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
@@ -130,6 +138,10 @@ class HeadlessBackend : public Backend {
     if (item == GameNews::Started) newsBoxes = {board, title};
   }
   void ToldSituation(const PlaySituation& told) override { situations.push_back(told); }
+  void ShowStatus(const StatusLine& line) override {
+    statusLines.push_back(line);
+    statusShownMicros_ = ClockMicros();
+  }
   // The records kept between runs.
   MemoryStore keptStore;
   // What the host was told, in order, and the board's and the title's place at the last start.
@@ -144,6 +156,7 @@ class HeadlessBackend : public Backend {
   uint64_t nowMs_ = 0;
   uint64_t drawnMicros_ = 0;
   uint64_t keysRead_ = 0;
+  uint64_t statusShownMicros_ = 0;
   uint16_t toneHertz_ = 0;
   uint64_t toneStartMs_ = 0;
   size_t scriptedNext_ = 0;

@@ -155,6 +155,7 @@ Input SdlBackend::NextInput() {
       return input;
     }
     if (Tracing() && !blocked) TraceLine("block");
+    TickStatus();
     LetSpeakerSleep();
     SDL_Event event;
     const int timeout = EventTimeout(-1);
@@ -173,6 +174,7 @@ void SdlBackend::Wait(uint16_t milliseconds) {
   for (;;) {
     PumpEvents(Activity::Waiting);
     pacer_.Present();
+    TickStatus();
     LetSpeakerSleep();
     now = NowMicros();
     if (now >= deadline) break;
@@ -213,10 +215,28 @@ int SdlBackend::EventTimeout(int milliseconds) const {
     const uint64_t now = NowMicros();
     sooner(*questionUntilMicros_ > now ? static_cast<int>((*questionUntilMicros_ - now) / kMicrosPerMilli) + 1 : 0);
   }
+  if (status_.played) {
+    const uint64_t played = *status_.played + NowMicros() - statusShownMicros_;
+    sooner(static_cast<int>((kMicrosPerSecond - played % kMicrosPerSecond) / kMicrosPerMilli) + 1);
+  }
   if (const std::optional<uint64_t> sleep = speaker_.MicrosUntilSleep()) {
     sooner(static_cast<int>(*sleep / kMicrosPerMilli) + 1);
   }
   return milliseconds;
+}
+
+void SdlBackend::ShowStatus(const StatusLine& line) {
+  status_ = line;
+  statusShownMicros_ = NowMicros();
+  TickStatus();
+}
+
+void SdlBackend::TickStatus() {
+  std::string text = StatusText(status_, NowMicros() - statusShownMicros_);
+  if (text == statusShown_) return;
+  statusShown_ = std::move(text);
+  window_.SetStatus(statusShown_);
+  if (Tracing()) TraceLine("title %s", statusShown_.c_str());
 }
 
 void SdlBackend::LetSpeakerSleep() {

@@ -64,6 +64,7 @@ class SdlBackend : public Backend, private FrameSink {
   GameSeeds& Seeds() override { return seeds_; }
   KeptStore* Store() override { return &store_; }
   SettingsKeeper* Settings() override { return settings_ ? &*settings_ : nullptr; }
+  void ShowStatus(const StatusLine& line) override;
 
  protected:
   // Sleeps until `deadlineMicros` (NowMicros) on the monotonic clock: the last stretch of every
@@ -74,6 +75,8 @@ class SdlBackend : public Backend, private FrameSink {
   // How long an event wait may sleep: `milliseconds` (-1: for ever), or less when the cursor
   // blinks or the speaker may sleep sooner.
   int EventTimeout(int milliseconds) const;
+  // The status line's clock shows the next second: the title is written again.
+  void TickStatus();
   // The speaker's device sleeps once it has been silent long enough.
   void LetSpeakerSleep();
   // The device opened, from `openingMicros` on, for the trace.
@@ -109,5 +112,8 @@ class SdlBackend : public Backend, private FrameSink {
   StateFolderStore settingsStore_{kConfigPlace};
   std::optional<SettingsKeeper> settings_;
   std::optional<uint64_t> questionUntilMicros_;  // NowMicros when the title's question goes
+  StatusLine status_;
+  uint64_t statusShownMicros_ = 0;
+  std::string statusShown_;  // what the title says after the program's name
 };
 

@@ -364,3 +364,9 @@ std::optional<FramePixel> SdlWindow::FramePixelAt(float x, float y) const {
   if (pixel.x < 0 || pixel.x >= kFrameWidth || pixel.y < 0 || pixel.y >= kFrameHeight) return std::nullopt;
   return pixel;
 }
+
+void SdlWindow::SetStatus(const std::string& status) {
+  if (!window_) return;
+  const std::string title = status.empty() ? std::string(kTitle) : std::string(kTitle) + " \xe2\x80\x94 " + status;
+  SDL_SetWindowTitle(window_, title.c_str());
+}

@@ -52,6 +52,8 @@ class SdlWindow {
   bool FillsDisplay(int width, int height) const;
   // The scale the window opened at.
   int OpenedScale() const { return openedScale_; }
+  // The window's title: the program's name, then `status` after a dash where there is one.
+  void SetStatus(const std::string& status);
   // The frame's pixel at point (x, y) of the window (SDL's window coordinates), as the frame is
   // scaled into it now; none on the black bars around it.
   std::optional<FramePixel> FramePixelAt(float x, float y) const;

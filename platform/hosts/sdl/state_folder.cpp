@@ -125,9 +125,12 @@ bool StateFolderStore::Claim(std::string_view name, std::string& why) {
   return true;
 }
 
-bool StateFolderStore::Read(std::optional<std::string>& bytes, size_t most, std::string& why) {
+namespace {
+
+// The file at `path`, into `bytes` (none: there is none), unless it holds more than `most`.
+bool ReadWhole(const std::string& path, std::optional<std::string>& bytes, size_t most, std::string& why) {
   // Not blocking, should it be a FIFO; not following a link.
-  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return true;
     why = std::string("cannot be read (") + std::strerror(errno) + ")";
@@ -157,9 +160,9 @@ bool StateFolderStore::Read(std::optional<std::string>& bytes, size_t most, std:
   return read;
 }
 
-bool StateFolderStore::Write(std::string_view bytes, std::string& why) {
-  CloseRecord();
-  const std::string fresh = path_ + ".new";
+// Replaces the file at `path` in `folder` by `bytes`: written to PATH.new, synced, renamed.
+bool WriteWhole(const std::string& folder, const std::string& path, std::string_view bytes, std::string& why) {
+  const std::string fresh = path + ".new";
   // Not through a link, nor into a folder or a FIFO, that may stand at its name: those are
   // left as they are, and so is the record.
   const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kOwnerOnlyFile);
@@ -181,12 +184,24 @@ bool StateFolderStore::Write(std::string_view bytes, std::string& why) {
     unlink(fresh.c_str());
     return false;
   }
-  if (rename(fresh.c_str(), path_.c_str()) != 0) {
-    why = Failed("cannot write", path_);
+  if (rename(fresh.c_str(), path.c_str()) != 0) {
+    why = Failed("cannot write", path);
     unlink(fresh.c_str());
     return false;
   }
-  SyncFolder(folder_);
+  SyncFolder(folder);
+  return true;
+}
+
+}  // namespace
+
+bool StateFolderStore::Read(std::optional<std::string>& bytes, size_t most, std::string& why) {
+  return ReadWhole(path_, bytes, most, why);
+}
+
+bool StateFolderStore::Write(std::string_view bytes, std::string& why) {
+  CloseRecord();
+  if (!WriteWhole(folder_, path_, bytes, why)) return false;
   record_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
   if (record_ < 0) {
     why = Failed("cannot write", path_);
@@ -194,6 +209,15 @@ bool StateFolderStore::Write(std::string_view bytes, std::string& why) {
   }
   recordLength_ = bytes.size();
   return true;
+}
+
+bool StateFolderStore::ReadBeside(std::string_view name, std::optional<std::string>& bytes, size_t most,
+                                  std::string& why) {
+  return ReadWhole(folder_ + "/" + std::string(name), bytes, most, why);
+}
+
+bool StateFolderStore::WriteBeside(std::string_view name, std::string_view bytes, std::string& why) {
+  return WriteWhole(folder_, folder_ + "/" + std::string(name), bytes, why);
 }
 
 bool StateFolderStore::Append(std::string_view bytes, std::string& why) {

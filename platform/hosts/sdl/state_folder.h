@@ -8,7 +8,8 @@
 // is cut off again, leaving the record as it was. NAME.lock, locked
 // (flock) for as long as the store lives, keeps a second program from claiming the same record;
 // the lock goes with the process, however it ends. A record set aside becomes
-// NAME.set-aside-1 (or the next number free).
+// NAME.set-aside-1 (or the next number free). A record beside it (the best results) is a file of
+// the same folder, written whole in the same way.
 #pragma once
 
 #include <string>
@@ -39,6 +40,8 @@ class StateFolderStore final : public KeptStore {
   bool Append(std::string_view bytes, std::string& why) override;
   void Discard() override;
   std::string SetAside(std::string& why) override;
+  bool ReadBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why) override;
+  bool WriteBeside(std::string_view name, std::string_view bytes, std::string& why) override;
 
  private:
   void CloseRecord();

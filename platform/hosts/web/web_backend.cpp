@@ -112,6 +112,27 @@ class PageStore final : public KeptStore {
     why = aside.text;
     return "";
   }
+  bool ReadBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why) override {
+    const double length = pellarune_store_read_beside(std::string(name).c_str());
+    if (length < 0) return true;
+    if (length > static_cast<double>(most)) {
+      why = "is too large";
+      return false;
+    }
+    std::string text(static_cast<size_t>(length), '\0');
+    pellarune_store_copy_beside(text.data());
+    bytes = std::move(text);
+    return true;
+  }
+  bool WriteBeside(std::string_view name, std::string_view bytes, std::string& why) override {
+    Reason reason;
+    if (pellarune_store_write_beside(std::string(name).c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                                     reason.text, sizeof reason.text) == 0) {
+      return true;
+    }
+    why = reason.text;
+    return false;
+  }
 
  private:
   struct Reason {
@@ -196,6 +217,10 @@ class WebBackend final : public Backend, private FrameSink {
   void SetStoneMarks(bool on) override {
     Backend::SetStoneMarks(on);
     pellarune_marks_changed(on ? 1 : 0);
+  }
+  void ShowStatus(const StatusLine& line) override {
+    const double played = line.played ? static_cast<double>(*line.played) / kMicrosPerMilli : -1;
+    pellarune_show_status(line.before.c_str(), played, line.after.c_str());
   }
 
  private:

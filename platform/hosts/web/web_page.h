@@ -63,4 +63,13 @@ int pellarune_store_append(const char* bytes, int length, char* why, int whyByte
 void pellarune_store_discard();
 // Moves the record aside: 0, with its new key in `key`, or the reason.
 int pellarune_store_set_aside(char* key, int keyBytes);
+// A record beside the claimed one, under `name`: read (its length, -1 when there is none; its
+// bytes then into `bytes`), or written whole (0 when done, else the reason in `why`).
+double pellarune_store_read_beside(const char* name);
+void pellarune_store_copy_beside(char* bytes);
+int pellarune_store_write_beside(const char* name, const char* bytes, int length, char* why, int whyBytes);
+
+// The player's status line under the canvas (UTF-8): `before`, a clock of the time played that
+// the page keeps going from `playedMs` (none when negative), `after`.
+void pellarune_show_status(const char* before, double playedMs, const char* after);
 }

@@ -787,6 +787,26 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       this.storage.removeItem(this.key);
       this.value = null;
     },
+    besideValue: null,  // the record beside it last read
+    BesideKey(name) { return 'pellarune ' + location.pathname + ' ' + name; },
+    readBeside(name) {
+      this.besideValue = this.storage.getItem(this.BesideKey(name));
+      return this.besideValue === null ? -1 : this.besideValue.length;
+    },
+    copyBeside(heap, bytes) {
+      for (let i = 0; i < this.besideValue.length; ++i) {
+        const code = this.besideValue.charCodeAt(i);
+        heap[bytes + i] = code < 256 ? code : 63;
+      }
+    },
+    writeBeside(name, text) {
+      try {
+        this.storage.setItem(this.BesideKey(name), text);
+      } catch (error) {
+        return 'the page\'s storage refused it (' + error.name + ')';
+      }
+      return '';
+    },
     // Numbered on from the newest; of the older ones only the newest few stay.
     setAside() {
       if (this.refusal) return {reason: this.refusal};
@@ -937,6 +957,28 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     fit();
   }
 
+  // ---- The player's status line under the canvas: the counters, the win in words, news --------
+  const statusLine = document.getElementById('status');
+  const status = {before: '', after: '', startedMs: null, timer: null};
+  function PlayedClock(milliseconds) {
+    const seconds = Math.floor(milliseconds / 1000);
+    const minutes = Math.floor(seconds / 60), hours = Math.floor(minutes / 60);
+    const two = function (n) { return String(n).padStart(2, '0'); };
+    return hours > 0 ? hours + ':' + two(minutes % 60) + ':' + two(seconds % 60) : minutes + ':' + two(seconds % 60);
+  }
+  function ShowStatusNow() {
+    const clock = status.startedMs === null ? '' : PlayedClock(performance.now() - status.startedMs);
+    if (statusLine) statusLine.textContent = status.before + clock + status.after;
+  }
+  function showStatus(before, playedMs, after) {
+    status.before = before;
+    status.after = after;
+    status.startedMs = playedMs < 0 ? null : performance.now() - playedMs;
+    if (status.timer !== null) clearInterval(status.timer);
+    status.timer = status.startedMs === null ? null : setInterval(ShowStatusNow, 1000);
+    ShowStatusNow();
+  }
+
   // ---- The end, and the program started again -------------------------------------------------
   const endedPanel = document.getElementById('ended');
   function ended() {
@@ -1005,6 +1047,6 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   };
 
   return {showFrame, waitForKey, sleep, yieldToBrowser, yieldUntilShown, speaker, store, ended, mode, news, situation,
-          attach, soundKept, soundChanged, ask, marksChanged};
+          attach, soundKept, soundChanged, ask, marksChanged, showStatus};
 })();
 PellarunePage.attach(Module);
