@@ -147,7 +147,7 @@ TEST(CornerRegionsShown, CDrawsTheirBordersOverTheBoardUntilTheNextKeyAndNotWith
     EXPECT_EQ(ScreenAfter({menuKey, kC, keys::kLeft}), ScreenAfter({menuKey, keys::kLeft})) << "F" << functionKey;
     Settings original;
     original.original = true;
-    EXPECT_EQ(ScreenAfter({menuKey, kC}, original), board) << "--original draws nothing";
+    EXPECT_EQ(ScreenAfter({menuKey, kC}, original), ScreenAfter({menuKey}, original)) << "--original draws nothing";
   }
 }
 
