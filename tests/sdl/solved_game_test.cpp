@@ -125,6 +125,62 @@ TEST_P(SolvedMenuGame, IsWonThroughTheKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfGame, SolvedMenuGame, ::testing::ValuesIn(kMenuGames));
 
+// The window's titles as the trace says them, after the program's name, in order.
+std::vector<std::string> Titles(const Trace& trace) {
+  std::vector<std::string> titles;
+  for (const TraceEvent& event : trace) {
+    if (event.what != "title") continue;
+    std::string title;
+    for (const std::string& word : event.values) title += (title.empty() ? "" : " ") + word;
+    titles.push_back(title);
+  }
+  return titles;
+}
+
+bool AnyTitleBegins(const Trace& trace, const std::string& beginning) {
+  const std::vector<std::string> titles = Titles(trace);
+  return std::any_of(titles.begin(), titles.end(), [&](const std::string& t) { return t.rfind(beginning, 0) == 0; });
+}
+
+TEST_F(SolvedGame, TheTitleCountsTheGameAndSaysItsWin) {
+  const std::string dash = " \xe2\x80\x94 ";
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  // The window's name as a window manager reads it (UTF-8), from `_NET_WM_NAME = "..."`.
+  const auto windowName = [&] {
+    Environment environment = DisplayEnvironment(display_.Name());
+    environment.push_back({"LC_ALL", "C.UTF-8"});
+    const auto property = RunForOutput({"xprop", "-id", std::to_string(window_), "-notype", "_NET_WM_NAME"}, environment);
+    const size_t open = property ? property->find('"') : std::string::npos;
+    const size_t close = property ? property->rfind('"') : std::string::npos;
+    return open != std::string::npos && close > open ? property->substr(open + 1, close - open - 1) : std::string();
+  };
+  const HeadlessEnd start = RunUntilKeysRunOut(kSeed, KeyBytes({keys::Function(2)}));
+  const auto winning = WinningKeys(start.game);
+  ASSERT_TRUE(winning);
+  // Three tips of the winning way: the title counts them.
+  const std::vector<Key> firstTips(winning->begin(), winning->begin() + 6);
+  ASSERT_TRUE(Press(Joined({keys::Function(2)}, firstTips)));
+  const std::string counted = "minipellarune" + dash + "3 tips" + dash;
+  ASSERT_TRUE(WaitForTrace(tracePath_, [&](const Trace& t) { return AnyTitleBegins(t, counted); }, kGameTimeout))
+      << "no title counts the tips";
+  const std::string during = windowName();
+  EXPECT_EQ(during.rfind("Pellarune" + dash + counted, 0), 0u) << during;
+  EXPECT_NE(during.find(" of 72 home"), std::string::npos) << during;
+  // The rest of the way: the win in words, beside the computer's way, once the melody played.
+  ASSERT_TRUE(Press(std::vector<Key>(winning->begin() + 6, winning->end())));
+  const auto won = WaitForTrace(
+      tracePath_, [&](const Trace& t) { return AnyTitleBegins(t, "minipellarune" + dash + "Solved in ") &&
+                                                 Titles(t).back().find("The computer's way: ") != std::string::npos; },
+      kGameTimeout);
+  ASSERT_TRUE(won) << "no title says the win";
+  const std::string words = Titles(*won).back();
+  EXPECT_EQ(windowName(), "Pellarune" + dash + words);
+  EXPECT_NE(words.find(" A best! "), std::string::npos) << words;
+  ASSERT_TRUE(Press({keys::kReturn, keys::kReturn}));
+  ASSERT_TRUE(AwaitMenuAfter(1));
+  Quit();
+}
+
 TEST_F(SolvedGame, AGameOfTipsShownByRectanglesEndsOnTheBoardTheHeadlessMachineDraws) {
   // A Mini game's winning keys but the last Return, typed at once: thousands of tips, each
   // frame shown by the rectangles that changed; then the window holds the board, pixel for

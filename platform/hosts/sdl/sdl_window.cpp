@@ -1,5 +1,6 @@
 // The game's window: creating it, showing frames, full screen.
 #include "platform/hosts/sdl/sdl_window.h"
+#include "platform/hosts/sdl/x_title.h"
 
 #include <SDL_opengl.h>
 
@@ -368,5 +369,16 @@ std::optional<FramePixel> SdlWindow::FramePixelAt(float x, float y) const {
 void SdlWindow::SetStatus(const std::string& status) {
   if (!window_) return;
   const std::string title = status.empty() ? std::string(kTitle) : std::string(kTitle) + " \xe2\x80\x94 " + status;
-  SDL_SetWindowTitle(window_, title.c_str());
+  // Where only ASCII is read: each character beyond it as '-' (the dashes) or ' ' (the spaces
+  // between the thousands), its bytes as one.
+  std::string ascii;
+  for (size_t at = 0; at < title.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(title[at]);
+    if (byte < 0x80) {
+      ascii += title[at];
+    } else if ((byte & 0xc0) == 0xc0) {
+      ascii += title.compare(at, 3, "\xe2\x80\x94") == 0 ? '-' : ' ';
+    }
+  }
+  SetWindowTitle(window_, title, ascii);
 }

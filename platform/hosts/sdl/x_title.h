@@ -1,0 +1,12 @@
+// A window's title in UTF-8 on X11, whatever the program's locale.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+// Gives `window` the title `utf8`. SDL's own (SDL_SetWindowTitle) leaves the UTF-8 name of an
+// X11 window as it was unless the C library's locale is a UTF-8 one, which the program does not
+// set; so on X11 the name window managers read (_NET_WM_NAME) is written here, and the old one
+// (WM_NAME) gets `ascii`. Elsewhere SDL's own does it all.
+void SetWindowTitle(SDL_Window* window, const std::string& utf8, const std::string& ascii);
