@@ -253,3 +253,32 @@ test('"How to play" and the page\'s buttons are in the page\'s language, with th
     await page.close();
   }
 });
+
+test('the line under the canvas counts the tips, the time and the stones at home, then says the win', async () => {
+  const dash = ' \u2014 ';
+  const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);
+  const tips = Words(Expect('tips', kSeed, 3));
+  const counting = await OpenPage('?seed=' + kSeed);
+  await Press(counting, ['F2', ...tips]);
+  await Settle(counting);
+  const counted = await statusOf(counting);
+  assert.match(counted, new RegExp('^minipellarune' + dash + '3 tips' + dash + '\\d+:\\d\\d' + dash + '\\d+ of 72 home$'));
+  await Press(counting, ['Escape']);
+  await Settle(counting);
+  assert.equal(await statusOf(counting), '', 'the menu shows no counters');
+  await counting.close();
+
+  const {seed, winning} = WinnableMiniGame();
+  const page = await OpenPage('?seed=' + seed);
+  await Press(page, ['F2', ...winning]);
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('The computer\'s way: '),
+                             null, {timeout: 60000});
+  const tipsWon = winning.filter((key) => key === 'Enter').length;
+  const words = await statusOf(page);
+  assert.ok(words.startsWith('minipellarune' + dash + 'Solved in ' + tipsWon.toLocaleString('en').replace(/,/g, '\u202f') +
+                             ' tips and '), words);
+  assert.match(words, /no way is shorter than \d/);
+  assert.match(words, / A best! Fewest tips /, 'the best result is kept in the page\'s storage');
+  AssertNoProblems(page);
+  await page.close();
+});

@@ -3,43 +3,13 @@
 mergeInto(LibraryManager.library, {
   pellarune_show_frame: function (rgba, rects, count) { PellarunePage.showFrame(rgba, rects, count); },
   pellarune_wait_for_key: function (timeoutMs) {
-    return Asyncify.handleAsync(function () { return PellarunePage.waitForKey(timeoutMs);   pellarune_store_read_beside: function (name) { return PellarunePage.store.readBeside(UTF8ToString(name)); },
-  pellarune_store_copy_beside: function (bytes) { PellarunePage.store.copyBeside(HEAPU8, bytes); },
-  pellarune_store_write_beside: function (name, bytes, length, why, whyBytes) {
-    const reason = PellarunePage.store.writeBeside(UTF8ToString(name), UTF8ToString(bytes, length));
-    stringToUTF8(reason, why, whyBytes);
-    return reason ? 1 : 0;
-  },
-  pellarune_show_status: function (before, playedMs, after) {
-    PellarunePage.showStatus(UTF8ToString(before), playedMs, UTF8ToString(after));
-  },
-});
+    return Asyncify.handleAsync(function () { return PellarunePage.waitForKey(timeoutMs); });
   },
   pellarune_sleep: function (milliseconds) {
-    return Asyncify.handleAsync(function () { return PellarunePage.sleep(milliseconds);   pellarune_store_read_beside: function (name) { return PellarunePage.store.readBeside(UTF8ToString(name)); },
-  pellarune_store_copy_beside: function (bytes) { PellarunePage.store.copyBeside(HEAPU8, bytes); },
-  pellarune_store_write_beside: function (name, bytes, length, why, whyBytes) {
-    const reason = PellarunePage.store.writeBeside(UTF8ToString(name), UTF8ToString(bytes, length));
-    stringToUTF8(reason, why, whyBytes);
-    return reason ? 1 : 0;
-  },
-  pellarune_show_status: function (before, playedMs, after) {
-    PellarunePage.showStatus(UTF8ToString(before), playedMs, UTF8ToString(after));
-  },
-});
+    return Asyncify.handleAsync(function () { return PellarunePage.sleep(milliseconds); });
   },
   pellarune_yield: function () {
-    return Asyncify.handleAsync(function () { return PellarunePage.yieldToBrowser();   pellarune_store_read_beside: function (name) { return PellarunePage.store.readBeside(UTF8ToString(name)); },
-  pellarune_store_copy_beside: function (bytes) { PellarunePage.store.copyBeside(HEAPU8, bytes); },
-  pellarune_store_write_beside: function (name, bytes, length, why, whyBytes) {
-    const reason = PellarunePage.store.writeBeside(UTF8ToString(name), UTF8ToString(bytes, length));
-    stringToUTF8(reason, why, whyBytes);
-    return reason ? 1 : 0;
-  },
-  pellarune_show_status: function (before, playedMs, after) {
-    PellarunePage.showStatus(UTF8ToString(before), playedMs, UTF8ToString(after));
-  },
-});
+    return Asyncify.handleAsync(function () { return PellarunePage.yieldToBrowser(); });
   },
   pellarune_yield_until_shown: function () {
     return Asyncify.handleAsync(function () { return PellarunePage.yieldUntilShown(); });
@@ -63,28 +33,8 @@ mergeInto(LibraryManager.library, {
       return PellarunePage.store.claim(UTF8ToString(name)).then(function (reason) {
         stringToUTF8(reason, why, whyBytes);
         return reason ? 1 : 0;
-        pellarune_store_read_beside: function (name) { return PellarunePage.store.readBeside(UTF8ToString(name)); },
-  pellarune_store_copy_beside: function (bytes) { PellarunePage.store.copyBeside(HEAPU8, bytes); },
-  pellarune_store_write_beside: function (name, bytes, length, why, whyBytes) {
-    const reason = PellarunePage.store.writeBeside(UTF8ToString(name), UTF8ToString(bytes, length));
-    stringToUTF8(reason, why, whyBytes);
-    return reason ? 1 : 0;
-  },
-  pellarune_show_status: function (before, playedMs, after) {
-    PellarunePage.showStatus(UTF8ToString(before), playedMs, UTF8ToString(after));
-  },
-});
-      pellarune_store_read_beside: function (name) { return PellarunePage.store.readBeside(UTF8ToString(name)); },
-  pellarune_store_copy_beside: function (bytes) { PellarunePage.store.copyBeside(HEAPU8, bytes); },
-  pellarune_store_write_beside: function (name, bytes, length, why, whyBytes) {
-    const reason = PellarunePage.store.writeBeside(UTF8ToString(name), UTF8ToString(bytes, length));
-    stringToUTF8(reason, why, whyBytes);
-    return reason ? 1 : 0;
-  },
-  pellarune_show_status: function (before, playedMs, after) {
-    PellarunePage.showStatus(UTF8ToString(before), playedMs, UTF8ToString(after));
-  },
-});
+      });
+    });
   },
   pellarune_sound_kept: function () { return PellarunePage.soundKept() ? 1 : 0; },
   pellarune_sound_changed: function (on) { PellarunePage.soundChanged(on !== 0); },
