@@ -96,7 +96,9 @@ int Run(int argc, char** argv) {
           "The games are kept in $XDG_STATE_HOME/pellarune (~/.local/state/pellarune).\n"
           "m turns the sound off and on. What the player changes while playing (m, k, Alt+Enter,\n"
           "the window's size) is kept in $XDG_CONFIG_HOME/pellarune (~/.config/pellarune);\n"
-          "the options above hold for their run. With --original none of it.\n",
+          "the options above hold for their run. With --original none of it.\n"
+          "The window's title counts the tips, the time played and the stones at home, and says a\n"
+          "win in words beside the computer's way and the best result kept (not with --original).\n",
           kUsage, HelpLanguageChoices().c_str());
       return Printed() ? 0 : kExitNotWritten;
     case CommandLine::Action::ShowVersion:
