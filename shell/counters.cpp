@@ -92,7 +92,8 @@ void GameCounters::AfterVictoryMelody() {
   Show();
 }
 
-// The best results of this kind of game, with this one offered: " A best: ..." or " Best: ...".
+// The best results of this kind of game with this one offered: " A best! Fewest tips ..." when
+// it beat one of them, else " Fewest tips ...".
 std::string GameCounters::BestSoFar() {
   std::optional<std::string> text;
   std::string why;
