@@ -70,11 +70,9 @@ void GameCounters::AfterKey(const GameState& game, uint8_t key) {
     notice_.clear();
   }
   if (IsWon(game)) {
-    inGame_ = false;
+    // The clock stops at the winning tip; the words come once the melody has played, so that
+    // a page laid out anew for them does not hold up its sound.
     endedMicros_ = ClockMicros() - startMicros_;
-    std::string words = "Solved in " + Counted(tips_, "tip", "tips") + " and " + PlayedClock(*endedMicros_);
-    if (hints_ > 0) words += ", " + Counted(hints_, "hint", "hints");
-    winWords_ = words + ".";
   } else if (key == kKeyEscape) {
     inGame_ = false;
     gameName_.clear();
@@ -86,8 +84,11 @@ void GameCounters::AfterKey(const GameState& game, uint8_t key) {
 }
 
 void GameCounters::AfterVictoryMelody() {
-  if (winWords_.empty()) return;
-  winWords_ += " " + ComputersWay();
+  if (!inGame_ || !endedMicros_) return;
+  inGame_ = false;
+  winWords_ = "Solved in " + Counted(tips_, "tip", "tips") + " and " + PlayedClock(*endedMicros_);
+  if (hints_ > 0) winWords_ += ", " + Counted(hints_, "hint", "hints");
+  winWords_ += ". " + ComputersWay();
   if (keepBest_) winWords_ += BestSoFar();
   Show();
 }
@@ -151,15 +152,16 @@ void GameCounters::Show() {
   } else if (inGame_) {
     add(Counted(tips_, "tip", "tips"));
     line.before += kDash;
-    line.played = playedMicros();
     line.after = kDash + std::to_string(home_) + " of " + std::to_string(regionCells_) + " home";
-  }
-  if (!notice_.empty()) {
-    if (line.played) {
-      line.after += kDash + notice_;
+    if (!notice_.empty()) line.after += kDash + notice_;
+    if (endedMicros_) {
+      line.before += PlayedClock(*endedMicros_) + line.after;  // stopped at the winning tip
+      line.after.clear();
     } else {
-      add(notice_);
+      line.played = playedMicros();
     }
+    return ShowStatusLine(line);
   }
+  add(notice_);
   ShowStatusLine(line);
 }

@@ -3,7 +3,8 @@
 //
 //   pellarune_web_expect frames SEED OUT KEY...   the frame (cursor off, then on) after KEYs, as
 //                                                 RGBA bytes, into OUT; "--lang en" before the
-//                                                 keys shows the English rules, as the option does
+//                                                 keys shows the English rules, as the option does,
+//                                                 and "--original" runs the original alone
 //   pellarune_web_expect tones SEED OUT KEY... -- KEY...
 //                                                 the tones that the KEYs after "--" sound, once
 //                                                 those before it are read: as 16-bit samples
@@ -194,10 +195,19 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   const uint64_t seed = Number(argv[2]);
   if (command == "frames" && argc >= 4) {
-    const bool english = argc >= 6 && std::string_view(argv[4]) == "--lang" && std::string_view(argv[5]) == "en";
-    const int first = english ? 6 : 4;
     Settings settings;
-    if (english) settings.helpLanguage = HelpLanguage::English;
+    int first = 4;
+    for (;;) {
+      if (argc >= first + 2 && std::string_view(argv[first]) == "--lang" && std::string_view(argv[first + 1]) == "en") {
+        settings.helpLanguage = HelpLanguage::English;
+        first += 2;
+      } else if (argc > first && std::string_view(argv[first]) == "--original") {
+        settings.original = true;
+        first += 1;
+      } else {
+        break;
+      }
+    }
     WriteFrames(RunUntilKeysRunOut(seed, BytesOf(argv + first, argc - first), settings), argv[3]);
   } else if (command == "tones" && argc >= 4) {
     int split = 4;

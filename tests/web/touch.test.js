@@ -487,16 +487,16 @@ test('?original=1 takes the comforts away: the whole frame in a game, no Read th
      'no vibration, nothing said', async () => {
   const page = await OpenPage('?seed=' + kSeed + '&original=1', CountVibrations, kPortrait);
   await Choose(page, 'F2', true);
-  await AssertFrame(page, kSeed, ['F2'], 'the board');
+  await AssertFrame(page, kSeed, ['--original', 'F2'], 'the board');
   const shown = await Shown(page, {left: 0, top: 0, right: 639, bottom: 479});
   assert.ok(shown.whole && !shown.turned, 'the whole frame, unturned');
   const comforts = await page.evaluate(() => ['read-board', 'corners'].map((id) => document.getElementById(id).offsetParent));
   assert.deepEqual(comforts, [null, null], 'Read the board and Corners are not shown');
   assert.ok(await page.isVisible('#give-up'), 'Give up is');
   await Press(page, ['c']);
-  await AssertFrame(page, kSeed, ['F2'], 'C drew something');
+  await AssertFrame(page, kSeed, ['--original', 'F2'], 'C drew something');
   await Tap(page, kLeftOfStart.x, kLeftOfStart.y);
-  await AssertFrame(page, kSeed, ['F2', 'ArrowLeft', 'Enter'], 'the tap tipped the stone');
+  await AssertFrame(page, kSeed, ['--original', 'F2', 'ArrowLeft', 'Enter'], 'the tap tipped the stone');
   assert.equal(await page.evaluate(() => window.vibrations), 0, 'a vibration');
   assert.equal(await page.textContent('#news'), '', 'something was said');
   AssertNoProblems(page);
