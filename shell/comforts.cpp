@@ -1,6 +1,5 @@
 // The comforts as typed keys.
 #include "shell/comforts.h"
-
 #include <array>
 #include <cstdio>
 #include <new>
@@ -13,6 +12,7 @@
 #include "platform/platform.h"
 #include "rules/cursor.h"
 #include "rules/win.h"
+#include "shell/counters.h"
 #include "shell/keeping.h"
 #include "solver/hint.h"
 
@@ -219,7 +219,9 @@ void Comforts::Hint() {
   }
   if (!guide_) return;
   const ::Hint hint = guide_->Next(game_, gap_);
-  if (hint.verdict == HintVerdict::Tip) TypeTip(TipMade{gap_, hint.stone}, false);
+  if (hint.verdict != HintVerdict::Tip) return;
+  TypeTip(TipMade{gap_, hint.stone}, false);
+  if (counters_) counters_->CountHint();
 }
 
 void Comforts::Restart() {

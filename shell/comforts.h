@@ -16,6 +16,7 @@
 #include "shell/asking.h"
 #include "shell/help.h"
 
+class GameCounters;
 class GameKeeper;
 class HintGuide;
 class Solver;
@@ -66,6 +67,8 @@ class Comforts final : public PlayObserver {
   ~Comforts() override;
   Comforts(const Comforts&) = delete;
   Comforts& operator=(const Comforts&) = delete;
+  // From now on each hint given is counted by `counters` (the win's words say how many).
+  void CountHintsIn(GameCounters& counters) { counters_ = &counters; }
 
   // What the run's typist gives now, after the keeper's replay and the demo: a byte typed for a
   // comfort, or the player's own byte. None when the keyboard is to be read as usual (no game
@@ -92,6 +95,7 @@ class Comforts final : public PlayObserver {
   AskTwice& asking_;
   std::unique_ptr<HintGuide> guide_;
   bool guideFailed_ = false;
+  GameCounters* counters_ = nullptr;
   // The play loop's state, as it was told before its key read.
   bool inPlay_ = false;
   bool gameOver_ = true;  // no game yet, or the last one ended

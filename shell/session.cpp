@@ -10,7 +10,9 @@ Session::Session(GameState& game, const Settings& settings)
                                       : nullptr),
       presses_(game, settings.ComfortsOn() ? &asking_ : nullptr),
       borders_(settings.ComfortsOn()) {
-  if (settings.ComfortsOn()) counters_.emplace(standIn_ ? &standIn_->solver() : nullptr);
+  if (!settings.ComfortsOn()) return;
+  counters_.emplace(standIn_ ? &standIn_->solver() : nullptr);
+  if (comforts_) comforts_->CountHintsIn(*counters_);
 }
 
 void Session::KeepGames(std::optional<uint64_t> runSeed, bool startAnew) {

@@ -164,6 +164,19 @@ TEST(Counters, TheWinInWordsBesideTheComputersWayAndTheBestKept) {
       << third.lastText;
 }
 
+// A game won by hints alone (each brings the Cursor onto the stone to tip, Return tips it): the
+// words count them.
+TEST(Counters, TheWinsWordsCountTheHints) {
+  constexpr size_t kEnoughHints = 3000;
+  Bytes typed = kF2;
+  for (size_t hint = 0; hint < kEnoughHints; ++hint) typed.insert(typed.end(), {'h', 13});
+  const SeenRun run = RunWith(typed);
+  const size_t solved = run.lastText.find("Solved in ");
+  ASSERT_NE(solved, std::string::npos) << run.lastText;
+  const std::string tips = run.lastText.substr(solved + 10, run.lastText.find(" tips") - solved - 10);
+  EXPECT_NE(run.lastText.find(", " + tips + " hints. "), std::string::npos) << run.lastText;
+}
+
 TEST(BestResults, KeepFewestTipsAndShortestTimeApartAndReadBack) {
   const GameKind mini{BoardSize::Mini, false}, maxiDouble{BoardSize::Maxi, true};
   BestResults best;

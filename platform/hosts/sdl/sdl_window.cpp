@@ -336,9 +336,8 @@ bool SdlWindow::FillsDisplay(int width, int height) const {
 }
 
 void SdlWindow::SetQuestion(std::string_view question) {
-  if (!window_) return;
-  const std::string title = question.empty() ? std::string(kTitle) : std::string(kTitle) + ": " + std::string(question);
-  SDL_SetWindowTitle(window_, title.c_str());
+  question_ = question;
+  ShowTitle();
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -367,8 +366,18 @@ std::optional<FramePixel> SdlWindow::FramePixelAt(float x, float y) const {
 }
 
 void SdlWindow::SetStatus(const std::string& status) {
+  status_ = status;
+  ShowTitle();
+}
+
+void SdlWindow::ShowTitle() {
   if (!window_) return;
-  const std::string title = status.empty() ? std::string(kTitle) : std::string(kTitle) + " \xe2\x80\x94 " + status;
+  std::string title = kTitle;
+  if (!question_.empty()) {
+    title += ": " + question_;  // a question goes before the status line while it is asked
+  } else if (!status_.empty()) {
+    title += " \xe2\x80\x94 " + status_;
+  }
   // Where only ASCII is read: each character beyond it as '-' (the dashes) or ' ' (the spaces
   // between the thousands), its bytes as one.
   std::string ascii;

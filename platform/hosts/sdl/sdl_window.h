@@ -43,7 +43,7 @@ class SdlWindow {
   void ShowRects(const uint32_t* argb, std::span<const FrameRect> rects);
   // Shows the last frame again, after the window was uncovered or resized.
   void ShowAgain();
-  // The title "Pellarune", followed by `question` when there is one.
+  // The title "Pellarune", followed by `question` while there is one, else by the status line.
   void SetQuestion(std::string_view question);
   // Between a window and full screen on the desktop's resolution.
   void ToggleFullscreen();
@@ -77,6 +77,8 @@ class SdlWindow {
   SDL_Rect OutputRect(const FrameRect& rect, int windowWidth, int windowHeight, int outputWidth,
                       int outputHeight) const;
 
+  void ShowTitle();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -87,4 +89,6 @@ class SdlWindow {
   bool drawsOnSurface_ = false;
   std::vector<uint32_t> frame_;
   SurfacePlace place_;
+  std::string question_;  // in the title while it is asked
+  std::string status_;    // the player's status line, in the title otherwise
 };
