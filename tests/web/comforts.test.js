@@ -94,11 +94,11 @@ test('?original=1: no comforts\' controls, and one right click gives up at once'
   const shown = await page.evaluate(() => Array.from(document.querySelectorAll('#buttons .comfort'))
                                                 .filter((button) => getComputedStyle(button).display !== 'none').length);
   assert.equal(shown, 0, 'comforts\' controls shown');
-  await AssertFrame(page, kSeed, ['F2'], 'u and h ignored');
+  await AssertFrame(page, kSeed, ['--original', 'F2'], 'u and h ignored');
   const point = await PagePoint(page, 10, 10);
   await page.mouse.click(point.x, point.y, {button: 'right'});
   page.pressed++;
-  await AssertFrame(page, kSeed, ['F2', 'Escape'], 'given up');
+  await AssertFrame(page, kSeed, ['--original', 'F2', 'Escape'], 'given up');
   AssertNoProblems(page);
   await page.close();
 });
