@@ -66,14 +66,7 @@ bool MemoryStore::Claim(std::string_view name, std::string& why) {
 }
 
 bool MemoryStore::Read(std::optional<std::string>& bytes, size_t most, std::string& why) {
-  const auto kept = records.find(name_);
-  if (kept == records.end()) return true;
-  if (kept->second.size() > most) {
-    why = "is too large";
-    return false;
-  }
-  bytes = kept->second;
-  return true;
+  return ReadBeside(name_, bytes, most, why);
 }
 
 bool MemoryStore::WriteFails(std::string& why) {
