@@ -244,7 +244,9 @@ TEST_F(SolvedGame, TheDemosBoardIsShownWhileTheComputerWorksOutItsKeys) {
   ASSERT_TRUE(menuKey);
   EXPECT_FALSE(FindEvent(*shown, "wait", *menuKey)) << "shown only once the demo's first key was due";
   ASSERT_TRUE(SendCloseRequest(display_.Name(), window_));
-  EXPECT_EQ(game_->WaitExit(kExitTimeout), 0);
+  // The close is seen once the computer has worked out its keys: a Maxi board's, which under the
+  // sanitizers on a busy machine takes longer than an exit.
+  EXPECT_EQ(game_->WaitExit(kGameTimeout), 0);
 }
 
 }  // namespace

@@ -68,12 +68,13 @@ class SpeakerTest : public ::testing::Test {
       if (played_) played_(*machine);
       machine.reset();
       samples = Samples();
-      if (KeptAhead(ReadTrace(trace_))) {
+      const Trace trace = ReadTrace(trace_);
+      if (KeptAhead(trace) && !HeldUpWhileSounding(trace)) {
         RecordProperty("attempts", attempt);
         return samples;
       }
     }
-    ADD_FAILURE() << "the device overtook the program in every attempt";
+    ADD_FAILURE() << "the device overtook the program, or the program was held up, in every attempt";
     return samples;
   }
   // Called with the machine after the cue, before it closes.
@@ -85,6 +86,30 @@ class SpeakerTest : public ::testing::Test {
       if (event.what == "tone" && event.Number(1) >= 0 && event.Number(1) <= event.Number(2)) return false;
     }
     return true;
+  }
+
+  // Was the program held up for a whole millisecond outside its waits while a tone sounded? The
+  // time a program spends between its waits lengthens its tones, as on a slow PC; a machine busy
+  // enough to take the thread away for that long is no test of the lengths either.
+  static bool HeldUpWhileSounding(const Trace& trace) {
+    constexpr int64_t kWholeMillisecond = 1000;
+    int64_t outside = 0;
+    bool sounding = false;
+    constexpr int64_t kInAWait = -1;
+    int64_t outsideSince = kInAWait;  // while sounding, outside a wait since then
+    for (const TraceEvent& event : trace) {
+      if (event.what == "tone") {
+        if (sounding && outsideSince != kInAWait) outside += event.micros - outsideSince;
+        sounding = event.Number(0) > 0;
+        outsideSince = event.micros;
+      } else if (event.what == "wait") {
+        if (sounding && outsideSince != kInAWait) outside += event.micros - outsideSince;
+        outsideSince = kInAWait;
+      } else if (event.what == "woke") {
+        outsideSince = event.micros;
+      }
+    }
+    return outside >= kWholeMillisecond;
   }
 
   // Waits until the sound has reached the file: the disk driver writes at about the pace of
