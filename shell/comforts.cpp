@@ -30,7 +30,7 @@ bool IsRedoKey(uint8_t byte) {
 constexpr std::string_view kRestartQuestion = "Restart this game?";
 
 // The keys' help: a box of lines of the bitmap font in the middle of the board.
-constexpr int kHelpLines = 13;
+constexpr int kHelpLines = 14;
 using HelpLines = std::array<std::string_view, kHelpLines>;
 constexpr HelpLines kEnglishKeys = {
     "Keys in a game",
@@ -45,6 +45,7 @@ constexpr HelpLines kEnglishKeys = {
     "Esc        give up (u in the menu takes it back)",
     "C          the corner regions, until the next key",
     "m          the sound off and on",
+    "k          the stone marks off and on",
     "F1         these keys; any key hides them",
 };
 // Code page 437: \x81 u umlaut, \x84 a umlaut, \xE1 sharp s.
@@ -61,14 +62,23 @@ constexpr HelpLines kGermanKeys = {
     "Esc        aufgeben (u im Men\x81 holt es zur\x81""ck)",
     "C          die Eckregionen bis zur n\x84""chsten Taste",
     "m          Ton aus und an",
+    "k          Zeichen auf den Steinen aus und an",
     "F1         diese Tasten; jede Taste schlie\xE1t",
 };
-constexpr int kHelpLeft = 110, kHelpTop = 108, kHelpRight = 529, kHelpBottom = 372;
 constexpr int kHelpMargin = 16;
 constexpr int kHelpLineHeight = 18;
+constexpr int kHelpGlyphHeight = 16;
+// In the middle of the screen, the lines' height and the margins high.
+constexpr int kHelpHeight = 2 * kHelpMargin + kHelpLines * kHelpLineHeight - (kHelpLineHeight - kHelpGlyphHeight);
+constexpr int kHelpLeft = 110, kHelpRight = 529;
+constexpr int kHelpTop = (kScreenHeight - kHelpHeight) / 2, kHelpBottom = kHelpTop + kHelpHeight - 1;
 constexpr uint16_t kBitmapTextSize = 1;
 
 }  // namespace
+
+std::span<const std::string_view> KeysHelpLines(HelpLanguage language) {
+  return language == HelpLanguage::German ? kGermanKeys : kEnglishKeys;
+}
 
 void TipHistory::Clear() {
   done_.clear();
@@ -239,9 +249,8 @@ void Comforts::ShowKeysHelp() {
   DrawLine(kHelpRight, kHelpBottom, kHelpLeft, kHelpBottom);
   DrawLine(kHelpLeft, kHelpBottom, kHelpLeft, kHelpTop);
   SelectTextStyle(kBitmapFont, kHorizontal, kBitmapTextSize);
-  const HelpLines& lines = language_ == HelpLanguage::German ? kGermanKeys : kEnglishKeys;
   int y = kHelpTop + kHelpMargin;
-  for (std::string_view line : lines) {
+  for (std::string_view line : KeysHelpLines(language_)) {
     DrawText(static_cast<int16_t>(kHelpLeft + kHelpMargin), static_cast<int16_t>(y), line);
     y += kHelpLineHeight;
   }

@@ -9,6 +9,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "game/play_loop.h"
@@ -36,6 +38,9 @@ constexpr uint8_t kStoneMarks = 'k';  // the stone marks on and off, everywhere
 constexpr uint8_t kRestartScan = 71;  // Home, after the 0 of an extended key
 constexpr uint8_t kKeysHelpScan = 59;  // F1
 }  // namespace comfort_keys
+
+// The lines of the keys' help over the board (F1 in a game), in `language`, as drawn.
+std::span<const std::string_view> KeysHelpLines(HelpLanguage language);
 
 // A tip: the Gap before it, and the cell whose stone tipped into it (the Gap after it).
 struct TipMade {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine/compose.h"
@@ -190,6 +192,26 @@ TEST(Comforts, TheKeysHelpIsOverTheBoardUntilAKeyThatDoesNothingElse) {
     EXPECT_TRUE(hidden.frame == board.frame) << "the board is not as it was";
     EXPECT_TRUE(SamePosition(hidden.at, board.at));
     EXPECT_TRUE(hidden.tones.empty());
+  }
+}
+
+// The keys' help names every key a game takes, the comforts' too, in both languages.
+TEST(Comforts, TheKeysHelpNamesEveryKeyOfAGameInBothLanguages) {
+  const struct {
+    HelpLanguage language;
+    std::vector<std::string_view> keys;
+  } kHelps[] = {
+      {HelpLanguage::English, {"Arrows", "Return", "u, Ctrl+Z", "r, Ctrl+Y", "h", "Home", "Esc", "C", "m", "k", "F1"}},
+      {HelpLanguage::German, {"Pfeile", "Return", "u, Strg+Z", "r, Strg+Y", "h", "Pos1", "Esc", "C", "m", "k", "F1"}},
+  };
+  for (const auto& help : kHelps) {
+    const std::span<const std::string_view> lines = KeysHelpLines(help.language);
+    for (std::string_view key : help.keys) {
+      const bool named = std::any_of(lines.begin(), lines.end(), [&](std::string_view line) {
+        return line.starts_with(key) && line.substr(key.size()).starts_with("  ");
+      });
+      EXPECT_TRUE(named) << key << " is not in the keys' help";
+    }
   }
 }
 
