@@ -333,3 +333,14 @@ std::string SetKeptRecordAside(std::string& why);
 // whoever claimed. False, with why, when nothing is claimed or it cannot be read or written.
 bool ReadRecordBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why);
 bool WriteRecordBeside(std::string_view name, std::string_view bytes, std::string& why);
+
+// What is kept at once when the host may end the program without a word (a web page hidden or
+// left): the host says so between the program's steps. The program's own ends (the window
+// closed, a signal) reach RunPellarune as ProgramExit instead.
+class KeepingAtOnce {
+ public:
+  virtual ~KeepingAtOnce() = default;
+  virtual void KeepNow() = 0;
+};
+// `keeping` (none: nobody) is told from now on.
+void KeepAtOnceWith(KeepingAtOnce* keeping);

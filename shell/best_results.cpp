@@ -1,4 +1,5 @@
-// The best results as text: one line a kind of game, "minipellarune tips 980 seconds 602".
+// The best results as text: one line a kind of game, "minipellarune tips 980 seconds 602", its
+// seconds left out while no won game's whole time is known.
 #include "shell/best_results.h"
 
 #include <charconv>
@@ -29,7 +30,11 @@ BestResults BestResults::FromText(std::string_view text) {
     std::string name, tipsWord, secondsWord;
     BestResult best;
     if (!(words >> name >> tipsWord) || tipsWord != "tips" || !ReadNumber(words, best.tips)) continue;
-    if (!(words >> secondsWord) || secondsWord != "seconds" || !ReadNumber(words, best.seconds)) continue;
+    if (words >> secondsWord) {
+      uint64_t seconds = 0;
+      if (secondsWord != "seconds" || !ReadNumber(words, seconds)) continue;
+      best.seconds = seconds;
+    }
     if (const MenuGame* game = MenuGameNamed(name)) results.best_[IndexOf(game->kind)] = best;
   }
   return results;
@@ -40,8 +45,9 @@ std::string BestResults::Text() const {
   for (const MenuGame& game : kMenuGames) {
     const std::optional<BestResult>& best = best_[IndexOf(game.kind)];
     if (!best) continue;
-    text += std::string(game.name) + " tips " + std::to_string(best->tips) + " seconds " +
-            std::to_string(best->seconds) + "\n";
+    text += std::string(game.name) + " tips " + std::to_string(best->tips);
+    if (best->seconds) text += " seconds " + std::to_string(*best->seconds);
+    text += "\n";
   }
   return text;
 }
@@ -59,7 +65,7 @@ bool BestResults::Offer(const GameKind& kind, const BestResult& result) {
     best->tips = result.tips;
     better = true;
   }
-  if (result.seconds < best->seconds) {
+  if (result.seconds && (!best->seconds || *result.seconds < *best->seconds)) {
     best->seconds = result.seconds;
     better = true;
   }

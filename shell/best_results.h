@@ -12,7 +12,7 @@
 
 struct BestResult {
   uint64_t tips = 0;
-  uint64_t seconds = 0;
+  std::optional<uint64_t> seconds;  // none: the game's whole time is not known
   bool operator==(const BestResult&) const = default;
 };
 
@@ -23,8 +23,8 @@ class BestResults {
   std::string Text() const;
 
   std::optional<BestResult> Of(const GameKind& kind) const;
-  // A won game of `kind`: each of its figures that beats the best so far becomes the best.
-  // True when either did.
+  // A won game of `kind`: each of its figures that beats the best so far becomes the best (a
+  // time not known beats none). True when either did.
   bool Offer(const GameKind& kind, const BestResult& result);
 
  private:

@@ -44,6 +44,7 @@ void GameCounters::StartGame(const GameState& game) {
   gameName_ = std::string(MenuGameOf(KindOf(game)).name);
   tips_ = 0;
   hints_ = 0;
+  timeKnown_ = true;
   startMicros_ = ClockMicros();
   endedMicros_.reset();
   winWords_.clear();
@@ -75,6 +76,7 @@ void GameCounters::AfterKey(const GameState& game, uint8_t key) {
     endedMicros_ = ClockMicros() - startMicros_;
   } else if (key == kKeyEscape) {
     inGame_ = false;
+    replaying_ = false;
     gameName_.clear();
     winWords_.clear();
   } else if (key != kKeyReturn) {
@@ -86,6 +88,12 @@ void GameCounters::AfterKey(const GameState& game, uint8_t key) {
 void GameCounters::AfterVictoryMelody() {
   if (!inGame_ || !endedMicros_) return;
   inGame_ = false;
+  if (replaying_) {
+    // A kept game whose keys win: no win of the player's, and no time of it to offer.
+    replaying_ = false;
+    gameName_.clear();
+    return Show();
+  }
   winWords_ = "Solved in " + Counted(tips_, "tip", "tips") + " and " + PlayedClock(*endedMicros_);
   if (hints_ > 0) winWords_ += ", " + Counted(hints_, "hint", "hints");
   winWords_ += ". " + ComputersWay();
@@ -103,14 +111,16 @@ std::string GameCounters::BestSoFar() {
   }
   BestResults best = BestResults::FromText(text ? *text : std::string());
   const GameKind kind = KindOf(deal_);
-  const BestResult result{tips_, *endedMicros_ / kMicrosPerSecond};
+  BestResult result{tips_, *endedMicros_ / kMicrosPerSecond};
+  if (!timeKnown_) result.seconds.reset();
   const bool better = best.Offer(kind, result);
   if (better && !WriteRecordBeside(kBestResultsRecord, best.Text(), why)) {
     return " The best results cannot be kept: " + why + ".";
   }
   const BestResult kept = *best.Of(kind);
-  return std::string(better ? " A best! " : " ") + "Fewest tips " + GroupedNumber(kept.tips) + ", shortest time " +
-         PlayedClock(kept.seconds * kMicrosPerSecond) + ".";
+  std::string words = std::string(better ? " A best! " : " ") + "Fewest tips " + GroupedNumber(kept.tips);
+  if (kept.seconds) words += ", shortest time " + PlayedClock(*kept.seconds * kMicrosPerSecond);
+  return words + ".";
 }
 
 // The computer's way from the deal and the lower bound of the tips that win it.
@@ -134,9 +144,11 @@ void GameCounters::Told(const std::string& line) {
   Show();
 }
 
-void GameCounters::Resumed() {
-  startMicros_ = ClockMicros();  // the kept keys say nothing of the time they took
-  Told("resumed at tip " + GroupedNumber(tips_));
+void GameCounters::Resumed(std::optional<uint64_t> playedMicros) {
+  replaying_ = false;
+  timeKnown_ = playedMicros.has_value();
+  startMicros_ = ClockMicros() - playedMicros.value_or(0);
+  Told("resumed at tip " + GroupedNumber(tips_) + (timeKnown_ ? "" : ", the time played before not known"));
 }
 
 void GameCounters::Show() {

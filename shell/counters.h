@@ -36,8 +36,12 @@ class GameCounters final : public PlayObserver, public KeepingNews {
   void CountHint() { ++hints_; }
   // A line the player must know, shown until the next tip.
   void Told(const std::string& line) override;
-  // The running game was resumed from a kept one: "resumed at tip 412".
-  void Resumed() override;
+  // A kept game is played again: a win in its keys is not the player's.
+  void Replaying() override { replaying_ = true; }
+  // The running game was resumed from a kept one: "resumed at tip 412", its clock going on from
+  // the time it had been played.
+  void Resumed(std::optional<uint64_t> playedMicros) override;
+  uint64_t PlayedMicros() const override { return playedMicros(); }
   // The best results are kept with the games from now on.
   void KeepBestResults() { keepBest_ = true; }
 
@@ -60,6 +64,8 @@ class GameCounters final : public PlayObserver, public KeepingNews {
   bool inGame_ = false;
   bool cursorOnStone_ = false;  // at the last key read: Return tips
   bool keepBest_ = false;
+  bool replaying_ = false;  // a kept game played again, unseen
+  bool timeKnown_ = true;   // the time played is the game's whole time
   uint64_t tips_ = 0;
   uint64_t hints_ = 0;
   uint64_t startMicros_ = 0;  // ClockMicros when the time played was 0

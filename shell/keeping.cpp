@@ -14,6 +14,10 @@
 
 namespace {
 
+// The time played is kept with a key once this many seconds have passed since it was last kept.
+constexpr uint64_t kKeepTimeEverySeconds = 10;
+constexpr uint64_t kMicrosPerSecond = 1000000;
+
 // The record's name: one for the runs without --seed, one for each seed.
 std::string RecordName(std::optional<uint64_t> runSeed) {
   return runSeed ? "kept-game-seed-" + std::to_string(*runSeed) : std::string("kept-game");
@@ -69,6 +73,7 @@ class Keeper final : public GameKeeper {
 
   void ResumeKeptGame() override {
     if (!kept_) return;
+    if (news_) news_->Replaying();
     PlayUnseen(true);
     DealAgain(kept_->deal);
     replaying_ = true;
@@ -108,12 +113,12 @@ class Keeper final : public GameKeeper {
     if (stopped_ || recording_ != Recording::Idle) return;
     // A game begins: the head of its record.
     givenUp_ = false;  // its record takes the place of the one given up
-    const KeptGame head{KindOf(game), runSeed_, LastDeal(), BoardFingerprint(game), {}};
+    std::optional<uint64_t> played;
+    if (news_) played = 0;
+    const KeptGame head{KindOf(game), runSeed_, LastDeal(), BoardFingerprint(game), {}, played};
     std::string why;
     if (!WriteKeptRecord(KeptGameHead(head, chain_), why)) return StopKeeping(why);
-    recording_ = Recording::Keys;
-    keysKept_ = 0;
-    heldPrefix_ = false;
+    StartRecording(0, played);
   }
 
   void AfterKey(const GameState& game, uint8_t key) override {
@@ -130,7 +135,7 @@ class Keeper final : public GameKeeper {
     if (over) {
       // What is kept of it, whole or up to a key, is of a game that has ended: it goes, but
       // for a game given up that can be taken back, whose record ends with the Esc.
-      if (!(takeBack_ && recording_ == Recording::Keys && !IsWon(game) && AppendKey(key))) DiscardKeptRecord();
+      if (!(takeBack_ && recording_ == Recording::Keys && !IsWon(game) && AppendKey(key, true))) DiscardKeptRecord();
       givenUp_ = takeBack_ && !IsWon(game) && recording_ == Recording::Keys;
       recording_ = Recording::Idle;
       return;
@@ -149,6 +154,16 @@ class Keeper final : public GameKeeper {
       return;
     }
     AppendKey(key);
+  }
+
+  void KeepTimePlayed() override {
+    if (replaying_ || recording_ != Recording::Keys || !keptSeconds_ || !mayKeepTime_) return;
+    const uint64_t seconds = PlayedSeconds();
+    if (seconds == *keptSeconds_) return;
+    std::string why;
+    if (!AppendKeptRecord(chain_.TimeRecord(seconds), why)) return StopKeeping(why, keysKept_);
+    keptSeconds_ = seconds;
+    mayKeepTime_ = false;
   }
 
   std::optional<uint8_t> NextKeyByte() override {
@@ -171,9 +186,21 @@ class Keeper final : public GameKeeper {
   enum class Recording { Idle, Keys, Skipped };
   static constexpr size_t kMenuKeyBytes = 2;
 
-  // Adds the key (after the extended key's 0 held for it) to the record; false, and nothing more
-  // is kept, when it cannot be written.
-  bool AppendKey(uint8_t key) {
+  // Keys from now on follow the record's `keys` (a time played kept since `played` seconds).
+  void StartRecording(size_t keys, std::optional<uint64_t> played) {
+    recording_ = Recording::Keys;
+    keysKept_ = keys;
+    heldPrefix_ = false;
+    keptSeconds_ = played;
+    mayKeepTime_ = true;
+  }
+
+  uint64_t PlayedSeconds() const { return news_->PlayedMicros() / kMicrosPerSecond; }
+
+  // Adds the key (after the extended key's 0 held for it) to the record, and in the same write
+  // the time played when it is kept and a stretch has passed since (or with `withTime`); false,
+  // and nothing more is kept, when it cannot be written.
+  bool AppendKey(uint8_t key, bool withTime = false) {
     std::string records;  // a key's, eight characters at most: within the string's own room
     char text[kKeyRecordChars];
     if (heldPrefix_) {
@@ -183,12 +210,20 @@ class Keeper final : public GameKeeper {
     }
     chain_.Record(key, text);
     records.append(text, kKeyRecordChars);
+    std::optional<uint64_t> seconds;
+    if (keptSeconds_) {
+      seconds = PlayedSeconds();
+      if (withTime ? *seconds != *keptSeconds_ : *seconds < *keptSeconds_ + kKeepTimeEverySeconds) seconds.reset();
+    }
+    if (seconds) records += chain_.TimeRecord(*seconds);
     std::string why;
     if (!AppendKeptRecord(records, why)) {
       StopKeeping(why, keysKept_);
       return false;
     }
     ++keysKept_;
+    mayKeepTime_ = !seconds;
+    if (seconds) keptSeconds_ = seconds;
     return true;
   }
 
@@ -227,18 +262,20 @@ class Keeper final : public GameKeeper {
     NumberDealsAfter(kept_->deal);
     std::string why;
     const size_t keys = KeysIn(kept_->keys);
+    // The time goes on where it is kept, and where the record does not say it is not known.
+    if (!news_) kept_->playedSeconds.reset();
     if (WriteKeptRecord(KeptGameRecord(*kept_, &chain_), why)) {
-      recording_ = Recording::Keys;
-      keysKept_ = keys;
-      heldPrefix_ = false;
+      StartRecording(keys, kept_->playedSeconds);
     } else {
       // The record as it was read holds the game up to here: it stays for the next start.
       StopKeeping(why, keys);
     }
+    std::optional<uint64_t> playedMicros;
+    if (kept_->playedSeconds) playedMicros = *kept_->playedSeconds * kMicrosPerSecond;
     kept_.reset();
     PlayUnseen(false);
     TellHost(GameNews::Resumed);
-    if (news_) news_->Resumed();
+    if (news_) news_->Resumed(playedMicros);
   }
 
   void EndReplay() { replaying_ = false; }
@@ -269,6 +306,10 @@ class Keeper final : public GameKeeper {
   KeyChain chain_;
   size_t keysKept_ = 0;      // keys the record holds
   bool heldPrefix_ = false;  // an extended key's first byte, recorded with its second
+  std::optional<uint64_t> keptSeconds_;  // the time played the record holds (none: not kept)
+  // A key was kept since the last time, or none yet in this run: a time follows a key once at
+  // most, but for one of a run's own (the record began, or was written anew, at its start).
+  bool mayKeepTime_ = false;
   bool stopped_ = false;
   // Replaying.
   std::optional<KeptGame> kept_;

@@ -1,6 +1,7 @@
 // The kept game's record: written as text, read back as untrusted input.
 #include "shell/kept_game.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -11,7 +12,11 @@
 namespace {
 
 constexpr std::string_view kFirstLine = "pellarune kept game, record ";
-constexpr uint64_t kRecordVersion = 1;
+constexpr uint64_t kKeysRecordVersion = 1;  // the keys alone
+constexpr uint64_t kRecordVersion = 2;      // the keys and the time played: the newest read
+constexpr char kTimeMark = 't';             // begins a time played among the keys
+constexpr int kTimeDigits = 8;
+constexpr uint64_t kMostTimeSeconds = 0xffffffffu;
 constexpr std::string_view kNoRunSeed = "none";
 // The seed of a game without --seed is the time of day in hundredths of a second: below this
 // (a day and a leap second).
@@ -99,15 +104,24 @@ uint64_t BoardFingerprint(const GameState& game) {
 
 GameKind KindOf(const GameState& game) { return GameKind{game.Size, game.DoubleSidedFlag}; }
 
+constexpr int kCheckShift = 24;  // a check is the chain's top byte
+
 void KeyChain::Record(uint8_t key, char (&text)[kKeyRecordChars]) {
-  constexpr int kCheckShift = 24;
   value_ = (value_ ^ key) * kFnv32Prime;
   const uint32_t both = static_cast<uint32_t>(key) << 8 | value_ >> kCheckShift;
   for (size_t i = 0; i < kKeyRecordChars; ++i) text[i] = kHexDigits[both >> (4 * (kKeyRecordChars - 1 - i)) & 15];
 }
 
+std::string KeyChain::TimeRecord(uint64_t playedSeconds) const {
+  const std::string seconds = Hex(std::min(playedSeconds, kMostTimeSeconds), kTimeDigits);
+  uint32_t check = (value_ ^ static_cast<uint8_t>(kTimeMark)) * kFnv32Prime;
+  for (char digit : seconds) check = (check ^ static_cast<uint8_t>(digit)) * kFnv32Prime;
+  return kTimeMark + seconds + Hex(check >> kCheckShift, 2);
+}
+
 std::string KeptGameHead(const KeptGame& game, KeyChain& chain) {
-  std::string head = std::string(kFirstLine) + std::to_string(kRecordVersion) + "\n";
+  const uint64_t version = game.playedSeconds ? kRecordVersion : kKeysRecordVersion;
+  std::string head = std::string(kFirstLine) + std::to_string(version) + "\n";
   head += "game " + std::string(MenuGameOf(game.kind).name) + "\n";
   head += "run-seed " + (game.runSeed ? std::to_string(*game.runSeed) : std::string(kNoRunSeed)) + "\n";
   head += "seed " + std::to_string(game.deal.seed) + "\n";
@@ -126,6 +140,7 @@ std::string KeptGameRecord(const KeptGame& game, KeyChain* chainAfter) {
     chain.Record(static_cast<uint8_t>(key), text);
     record.append(text, kKeyRecordChars);
   }
+  if (game.playedSeconds.value_or(0) > 0) record += chain.TimeRecord(*game.playedSeconds);
   if (chainAfter) *chainAfter = chain;
   return record;
 }
@@ -154,10 +169,9 @@ class RecordReader {
     std::string_view line;
     if (!record_.starts_with(kFirstLine) || !lines_.Next(line)) return Refuse("is not a game that Pellarune kept");
     const std::string_view number = line.substr(kFirstLine.size());
-    uint64_t version = 0;
-    if (!ReadWhole(number, version) || version == 0) return Refuse("has an unknown record version " + Quoted(number));
-    if (version > kRecordVersion) {
-      return Refuse("was kept by a newer Pellarune (record " + std::to_string(version) + "; this one reads record " +
+    if (!ReadWhole(number, version_) || version_ == 0) return Refuse("has an unknown record version " + Quoted(number));
+    if (version_ > kRecordVersion) {
+      return Refuse("was kept by a newer Pellarune (record " + std::to_string(version_) + "; this one reads record " +
                     std::to_string(kRecordVersion) + ")");
     }
     return true;
@@ -209,32 +223,49 @@ class RecordReader {
     return Refuse("was kept by " + run(game.runSeed) + ", not by " + run(runSeed) + " as this one is");
   }
 
-  // The keys, each checked along the chain. What a power cut left at the end, a record cut
-  // short and an extended key without its second byte are no keys.
+  // The keys, each checked along the chain, and the times played among them. What a power cut
+  // left at the end, a key or a time cut short and an extended key without its second byte
+  // are no keys.
   bool ReadKeys(KeptGame& game) {
     std::string_view keys = record_.substr(lines_.at());
     while (!keys.empty() && keys.back() == kPadding) keys.remove_suffix(1);
-    keys.remove_suffix(keys.size() % kKeyRecordChars);
-    const size_t count = keys.size() / kKeyRecordChars;
-    if (count > 2 * kMostKeptKeys) return Refuse("holds more keys than a game is kept with");
+    if (version_ >= kRecordVersion) game.playedSeconds = 0;
     chain_ = KeyChain(headCheck_);
     KeyChain beforeKey = chain_;
-    game.keys.reserve(count);
+    game.keys.reserve(keys.size() / kKeyRecordChars);
     bool extended = false;
-    for (size_t i = 0; i < count; ++i) {
-      const std::string_view text = keys.substr(i * kKeyRecordChars, kKeyRecordChars);
+    for (size_t at = 0; at < keys.size();) {
+      if (game.playedSeconds && keys[at] == kTimeMark) {
+        if (keys.size() - at < kTimeRecordChars) break;  // cut short
+        const std::string_view text = keys.substr(at, kTimeRecordChars);
+        uint64_t seconds = 0;
+        if (!ReadWhole(text.substr(1, kTimeDigits), seconds, 16) || text != chain_.TimeRecord(seconds)) {
+          return Refuse("has its time played after key " + std::to_string(game.keys.size()) +
+                        " changed or damaged (its check does not match)");
+        }
+        game.playedSeconds = seconds;
+        at += kTimeRecordChars;
+        continue;
+      }
+      if (keys.size() - at < kKeyRecordChars) break;  // cut short
+      const std::string_view text = keys.substr(at, kKeyRecordChars);
+      const size_t number = game.keys.size() + 1;
       uint64_t byte = 0;
       char expected[kKeyRecordChars];
-      if (!ReadWhole(text.substr(0, 2), byte, 16)) return Refuse("has a damaged key " + std::to_string(i + 1));
+      if (!ReadWhole(text.substr(0, 2), byte, 16)) return Refuse("has a damaged key " + std::to_string(number));
       if (!extended) beforeKey = chain_;
       chain_.Record(static_cast<uint8_t>(byte), expected);
       if (text != std::string_view(expected, kKeyRecordChars)) {
-        return Refuse("has its key " + std::to_string(i + 1) + " changed or damaged (its check does not match)");
+        return Refuse("has its key " + std::to_string(number) + " changed or damaged (its check does not match)");
       }
       // A game given up ends with its Esc: it is kept only to be taken back.
-      if (byte == kKeyEscape && i + 1 < count) return Refuse("has keys that give the game up (Esc is key " + std::to_string(i + 1) + ")");
+      if (!game.keys.empty() && static_cast<uint8_t>(game.keys.back()) == kKeyEscape) {
+        return Refuse("has keys that give the game up (Esc is key " + std::to_string(number - 1) + ")");
+      }
+      if (number > 2 * kMostKeptKeys) return Refuse("holds more keys than a game is kept with");
       extended = !extended && byte == kExtendedKeyPrefix;
       game.keys.push_back(static_cast<char>(byte));
+      at += kKeyRecordChars;
     }
     if (extended) {
       game.keys.pop_back();
@@ -266,6 +297,7 @@ class RecordReader {
   std::string_view record_;
   Lines lines_;
   std::string& problem_;
+  uint64_t version_ = 0;
   uint32_t headCheck_ = 0;
   KeyChain chain_;
 };

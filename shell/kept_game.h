@@ -9,7 +9,12 @@
 // end (a crash while it was written) is no key and is dropped. The keys of a game given up end
 // with its Esc, and only there: such a game is not resumed, only taken back.
 //
-//   pellarune kept game, record 1
+// Record 2 keeps the time played as well: now and then, among the keys, a record of the whole
+// seconds played so far, "t" and eight hexadecimal digits and a check on the chain of the keys
+// before it (the keys' own checks do not count it); the last one holds. Record 1, which keeps
+// no time, is what a run without the comforts writes.
+//
+//   pellarune kept game, record 2
 //   game minipellarune
 //   run-seed none
 //   seed 4321000
@@ -17,7 +22,7 @@
 //   board 5d0c1f3ad1e2b4c7
 //   check 6b1c2d3e
 //   keys
-//   4872004b9c0d...
+//   4872004b9c0d...t0000002a5e...
 #pragma once
 
 #include <cstddef>
@@ -36,6 +41,8 @@ struct KeptGame {
   DealtGame deal;
   uint64_t board = 0;  // BoardFingerprint of the board as dealt
   std::string keys;    // the bytes the play loop read
+  // The whole seconds played, in a record that keeps them (none: a record of the keys alone).
+  std::optional<uint64_t> playedSeconds;
 };
 
 // The longest game that is kept, in keys (an arrow, two bytes, is one key): many times the
@@ -43,7 +50,9 @@ struct KeptGame {
 constexpr size_t kMostKeptKeys = 250000;
 // The largest record, with a head of any sane length: two bytes a key at most.
 constexpr size_t kKeyRecordChars = 4;
-constexpr size_t kMostKeptRecordBytes = 1024 + 2 * kMostKeptKeys * kKeyRecordChars;
+constexpr size_t kTimeRecordChars = 11;
+// A time follows a key once at most, and begins a run once.
+constexpr size_t kMostKeptRecordBytes = 1024 + 2 * kMostKeptKeys * kKeyRecordChars + kMostKeptKeys * kTimeRecordChars;
 
 // The keys in the bytes a play loop read: an extended key's two bytes are one key, and a last
 // byte that begins an extended key is none yet.
@@ -62,16 +71,19 @@ class KeyChain {
   explicit KeyChain(uint32_t headCheck = 0) : value_(headCheck) {}
   // The record of the next key, into `text`.
   void Record(uint8_t key, char (&text)[kKeyRecordChars]);
+  // The record of the time played, checked on the chain so far; the chain does not move.
+  std::string TimeRecord(uint64_t playedSeconds) const;
 
  private:
   uint32_t value_;
 };
 
-// The head of the record of `game`, through its "keys" line; `chain` is the chain its keys follow.
+// The head of the record of `game` (of the record that keeps the time where the game has it),
+// through its "keys" line; `chain` is the chain its keys follow.
 std::string KeptGameHead(const KeptGame& game, KeyChain& chain);
 
-// The whole record of `game`: head and keys; `chainAfter` is left as the next key's record
-// would follow it.
+// The whole record of `game`: head, keys and the time played where the game has it;
+// `chainAfter` is left as the next key's record would follow it.
 std::string KeptGameRecord(const KeptGame& game, KeyChain* chainAfter = nullptr);
 
 // Reads a record that a run with `runSeed` has kept. None, with what is wrong with it in

@@ -154,16 +154,20 @@ std::optional<uint8_t> MenuKeyAt(int column, int row) {
 int RunPellarune(Session& session) {
   session.game().DoubleSidedFlag = false;
   const RunInput input(&session, &session.presses());
+  KeepAtOnceWith(&session);
+  int code = 0;
   try {
     if (GameKeeper* keeper = session.keeper()) keeper->ResumeKeptGame();
     StartUp();
     RunMenuLoop(session);
     Exit();
-    return 0;
   } catch (const ProgramExit& exit) {
     ToneOff();
-    return exit.code;
+    session.KeepNow();
+    code = exit.code;
   }
+  KeepAtOnceWith(nullptr);
+  return code;
 }
 
 int RunPellarune(GameState& game) {

@@ -65,6 +65,10 @@ void Session::AfterKey(const GameState& game, uint8_t key) {
   for (PlayObserver* watcher : watchers_) watcher->AfterKey(game, key);
 }
 
+void Session::KeepNow() {
+  if (keeper_) keeper_->KeepTimePlayed();
+}
+
 void Session::AfterVictoryMelody() {
   // Taps made during the melody do not skip the won board.
   if (comforts_) DropPresses();

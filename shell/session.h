@@ -26,7 +26,7 @@
 // game's replay types first, then the stand-in, then the comforts) and press translator, and
 // follows the run's play loops for the keeper, the comforts, the press translator, the teller,
 // the counters and whoever watches.
-class Session final : public Typist, public PressTranslator, public PlayObserver {
+class Session final : public Typist, public PressTranslator, public PlayObserver, public KeepingAtOnce {
  public:
   // With settings.demoKeysPerSecond the computer plays every game (where there is the memory
   // for it).
@@ -54,6 +54,8 @@ class Session final : public Typist, public PressTranslator, public PlayObserver
   void BeforeKey(const GameState& game, const CellPosition& gap, const CellPosition& cursor) override;
   void AfterKey(const GameState& game, uint8_t key) override;
   void AfterVictoryMelody() override;
+  // The program ends or may end without a word: the keeper keeps the time played now.
+  void KeepNow() override;
 
  private:
   GameState& game_;

@@ -49,6 +49,10 @@ struct DrawCall {
   bool operator==(const DrawCall&) const = default;
 };
 
+// Called by a host that may end the program without a word (a web page hidden or left), from
+// outside the program's steps: what is to be kept is kept now (KeepAtOnceWith).
+void KeepAtOnce();
+
 class Backend {
  public:
   virtual ~Backend() = default;

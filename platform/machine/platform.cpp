@@ -28,6 +28,7 @@ struct Installed {
   bool unseen = false;
   std::optional<StatusLine> heldStatus;  // shown when play is seen again
   KeptStore* claimedStore = nullptr;  // the store whose record this run claimed
+  KeepingAtOnce* keepingAtOnce = nullptr;
   // Key bytes taken from the keyboard buffer before they are read: the keys of a press, or a
   // key byte that KeyPressed took to see past the presses before it.
   PressBytes ahead;
@@ -506,6 +507,12 @@ bool ReadRecordBeside(std::string_view name, std::optional<std::string>& bytes, 
     return false;
   }
   return g_installed.claimedStore->ReadBeside(name, bytes, most, why);
+}
+
+void KeepAtOnceWith(KeepingAtOnce* keeping) { g_installed.keepingAtOnce = keeping; }
+
+void KeepAtOnce() {
+  if (g_installed.keepingAtOnce) g_installed.keepingAtOnce->KeepNow();
 }
 
 bool WriteRecordBeside(std::string_view name, std::string_view bytes, std::string& why) {

@@ -463,7 +463,7 @@ TEST(HostileOutput, ClosedStandardStreamsAreNullAndTheKeptGameIsWhole) {
   ASSERT_TRUE(SendCloseRequest(display.Name(), *window));
   EXPECT_EQ(game->WaitExit(kExitTimeout), 0);
   const std::string record = ReadWholeFile(directory.File("pellarune/kept-game-seed-11"));
-  EXPECT_TRUE(record.starts_with("pellarune kept game, record 1\n")) << record;
+  EXPECT_TRUE(record.starts_with("pellarune kept game, record 2\n")) << record;
   EXPECT_EQ(record.find("pellarune:"), std::string::npos) << "a message went into the record: " << record;
   EXPECT_EQ(ReadWholeFile(directory.File("pellarune/kept-game-seed-11.lock")), "") << "a message went into the lock";
 }

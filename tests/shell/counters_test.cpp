@@ -14,6 +14,7 @@
 #include "rules/win.h"
 #include "shell/best_results.h"
 #include "shell/counters.h"
+#include "shell/kept_game.h"
 #include "shell/menu.h"
 #include "shell/session.h"
 #include "solver/assignment.h"
@@ -40,8 +41,12 @@ struct SeenRun {
   std::string lastText;               // what the last line reads when the keys ran out
   std::map<uint64_t, std::string> at;  // what the line reads before key read n
   Records records;
+  Records killedRecords;  // the records as the last key left them: what a killed program leaves
+  size_t writes = 0;      // writes to the records tried
   GameState game;
 };
+
+const std::string kRecordName = "kept-game-seed-" + std::to_string(kSeed);
 
 // The program headless with --seed kSeed, games kept on `records`, the player typing `typed`
 // and thinking kThinkMs before each key.
@@ -57,6 +62,7 @@ SeenRun RunWith(const Bytes& typed, const Records& records = {}, const Settings&
   machine.beforeKeyRead = [&](uint64_t keysRead) {
     machine.PassTime(thinkMs);
     run.at[keysRead] = machine.StatusNow();
+    if (machine.keysWaiting() == 0) run.killedRecords = machine.keptStore.records;
   };
   testing::internal::CaptureStderr();
   Session session(run.game, settings);
@@ -66,6 +72,7 @@ SeenRun RunWith(const Bytes& typed, const Records& records = {}, const Settings&
   run.lines = machine.statusLines;
   run.lastText = machine.StatusNow();
   run.records = machine.keptStore.records;
+  run.writes = machine.keptStore.writesTried;
   return run;
 }
 
@@ -195,7 +202,8 @@ TEST(BestResults, KeepFewestTipsAndShortestTimeApartAndReadBack) {
   }
 }
 
-// A game left halfway goes on counting where it was, and says so until its next tip.
+// A game left halfway goes on counting where it was, its time too (the whole seconds played
+// when the window closed), and says so until its next tip.
 TEST(Counters, AResumedGameGoesOnCountingAndSaysSo) {
   const GameState start = Dealt();
   const Bytes tips = KeyBytes(RandomTips(start, 6, 9));
@@ -203,12 +211,87 @@ TEST(Counters, AResumedGameGoesOnCountingAndSaysSo) {
   const SeenRun resumed = RunWith({}, left.records);
   const HeadlessEnd end = RunUntilKeysRunOut(kSeed, Joined(kF2, tips));
   ASSERT_FALSE(resumed.lines.empty());
-  EXPECT_EQ(StatusText(resumed.lines.back(), 0), PlayingLine(6, "0:00", end.game) + kDash + "resumed at tip 6");
+  const std::string leftClock = ClockAt(kF2.size() + tips.size());  // at the read the window closed in
+  EXPECT_EQ(StatusText(resumed.lines.back(), 0), PlayingLine(6, leftClock, end.game) + kDash + "resumed at tip 6");
   const std::vector<Key> seven = RandomTips(start, 7, 9);
   const Bytes more = KeyBytes({seven.end() - 2, seven.end()});
   const SeenRun onwards = RunWith(more, left.records);
   EXPECT_EQ(onwards.lastText.find("resumed"), std::string::npos) << "the line stays after the next tip";
   EXPECT_EQ(onwards.lastText.rfind("minipellarune" + kDash + "7 tips" + kDash, 0), 0u) << onwards.lastText;
+}
+
+// The winning keys of the run's first game, in two halves: the first from the menu on.
+struct WinInHalves {
+  Bytes first, rest;
+  uint64_t tips = 0;
+};
+WinInHalves WinningHalves() {
+  const std::vector<Key> keys = *WinningKeys(Dealt());
+  const auto half = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+  WinInHalves halves{Joined(kF2, KeyBytes({keys.begin(), half})), KeyBytes({half, keys.end()})};
+  for (const Key& key : keys) halves.tips += key.bytes[0] == 13;
+  return halves;
+}
+
+// Won in a run after the one that left it: the time is that of both runs, in the words and in
+// the best kept.
+TEST(Counters, AResumedGamesWinCountsTheTimeOfEveryRun) {
+  const WinInHalves game = WinningHalves();
+  const SeenRun left = RunWith(game.first);
+  const SeenRun won = RunWith(Joined(game.rest, {13, 13}), left.records);
+  const uint64_t leftSeconds = (game.first.size() - kF2.size() + 1) * kThinkMs / 1000;
+  const std::string clock = PlayedClock(leftSeconds * 1000000 + game.rest.size() * kThinkMs * 1000);
+  EXPECT_NE(won.lastText.find(GroupedNumber(game.tips) + " tips and " + clock + ". "), std::string::npos)
+      << won.lastText;
+  EXPECT_NE(won.lastText.find("A best! Fewest tips " + GroupedNumber(game.tips) + ", shortest time " + clock + "."),
+            std::string::npos)
+      << won.lastText;
+}
+
+// A program killed loses the time played since it was last kept (with a key, a stretch at most
+// before the last key), and no more; keeping it costs no write of its own.
+TEST(Counters, AKilledProgramLosesAtMostTheLastStretchOfItsTime) {
+  constexpr uint64_t kStretchMicros = 10000000, kSecondMicros = 1000000;
+  const Bytes played = Joined(kF2, KeyBytes(RandomTips(Dealt(), 12, 5)));
+  const SeenRun killed = RunWith(played);
+  const SeenRun resumed = RunWith({}, killed.killedRecords);
+  ASSERT_FALSE(resumed.lines.empty());
+  ASSERT_TRUE(resumed.lines.back().played);
+  const uint64_t kept = *resumed.lines.back().played;
+  const uint64_t atLastKey = (played.size() - kF2.size()) * kThinkMs * 1000;
+  EXPECT_LE(kept, atLastKey);
+  EXPECT_GE(kept + kStretchMicros + kSecondMicros, atLastKey) << "more than the last stretch was lost";
+  EXPECT_GT(atLastKey, 3 * kStretchMicros) << "the game is too short to show it";
+  // The head, one write for each key and one when the window closed.
+  const Bytes inPlay(played.begin() + static_cast<std::ptrdiff_t>(kF2.size()), played.end());
+  EXPECT_LE(killed.writes, 1 + KeysIn(std::string(inPlay.begin(), inPlay.end())) + 1);
+}
+
+// A record of the keys alone (--original keeps no more, nor did earlier versions): resumed, its
+// time played before is not known, and its win offers no shortest time.
+TEST(Counters, ARecordWithoutTheTimeIsResumedWithTheTimeNotKnown) {
+  Settings original;
+  original.original = true;
+  const WinInHalves game = WinningHalves();
+  const SeenRun left = RunWith(game.first, {}, original);
+  const std::string record = left.records.at(kRecordName);
+  EXPECT_EQ(record.rfind("pellarune kept game, record 1\n", 0), 0u) << record;
+  std::string problem;
+  const std::optional<KeptGame> kept = ReadKeptGame(record, kSeed, problem);
+  ASSERT_TRUE(kept) << problem;
+  EXPECT_EQ(kept->playedSeconds, std::nullopt) << "--original kept the time";
+
+  const SeenRun won = RunWith(Joined(game.rest, {13, 13}), left.records);
+  bool toldNotKnown = false;
+  for (const StatusLine& line : won.lines) toldNotKnown |= line.after.ends_with(", the time played before not known");
+  EXPECT_TRUE(toldNotKnown);
+  const std::string fewest = " A best! Fewest tips " + GroupedNumber(game.tips);
+  EXPECT_TRUE(won.lastText.ends_with(fewest + ".")) << won.lastText;
+  // The next game won with its whole time known has the shortest time.
+  const SeenRun whole = RunWith(Joined(Joined(game.first, game.rest), {13, 13}), won.records);
+  EXPECT_NE(whole.lastText.find(" A best! Fewest tips " + GroupedNumber(game.tips) + ", shortest time "),
+            std::string::npos)
+      << whole.lastText;
 }
 
 // What the player must know is in the status line, not only on standard error.
@@ -218,6 +301,22 @@ TEST(Counters, TheKeepersLinesAreShown) {
   const SeenRun damaged = RunWith({}, {{"kept-game-seed-" + std::to_string(kSeed), "no kept game\n"}});
   EXPECT_EQ(damaged.lastText.rfind("not resuming the kept game, which ", 0), 0u) << damaged.lastText;
   EXPECT_NE(damaged.lastText.find("set aside as"), std::string::npos) << damaged.lastText;
+
+  // A kept game whose keys win (made by hand, or damaged): set aside, and no win of the
+  // player's, nor a best result with a time never taken.
+  const WinInHalves game = WinningHalves();
+  std::string problem;
+  std::optional<KeptGame> kept = ReadKeptGame(RunWith(game.first).records.at(kRecordName), kSeed, problem);
+  ASSERT_TRUE(kept) << problem;
+  const Bytes winning = Joined(Bytes(game.first.begin() + static_cast<std::ptrdiff_t>(kF2.size()), game.first.end()),
+                               game.rest);
+  kept->keys.assign(winning.begin(), winning.end());
+  const SeenRun replayWon = RunWith({}, {{kRecordName, KeptGameRecord(*kept)}});
+  EXPECT_EQ(replayWon.lastText.rfind("not resuming the kept game, which has keys that win the game; it is set aside as ",
+                                     0),
+            0u)
+      << replayWon.lastText;
+  EXPECT_EQ(replayWon.records.count(std::string(kBestResultsRecord)), 0u) << "a best result the player did not play";
 }
 
 TEST(Counters, NoneWithTheOriginal) {

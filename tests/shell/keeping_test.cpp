@@ -413,6 +413,16 @@ TEST(KeptGame, ATornLastKeyIsDropped) {
     EXPECT_EQ(resumed.records.at(kRecordName), cut ? record.substr(0, record.size() - kKeyRecordChars) : record)
         << "the record is not written anew without its torn end";
   }
+  // A time played cut short is none: the keys are resumed, the time is 0.
+  std::string problem;
+  KeptGame kept = *ReadKeptGame(record, kSeed, problem);
+  kept.playedSeconds = 754;
+  const std::string timed = KeptGameRecord(kept);
+  const RunEnd resumed = RunKeeping({}, {{{kRecordName, timed.substr(0, timed.size() - 3)}}});
+  EXPECT_EQ(resumed.errors, "");
+  EXPECT_TRUE(resumed.firstFrame == RunKeeping(game.first).frame);
+  kept.playedSeconds = 0;
+  EXPECT_EQ(resumed.records.at(kRecordName), KeptGameRecord(kept));
 }
 
 // ---- Damaged records ---------------------------------------------------------------------
@@ -439,9 +449,9 @@ const Damage kDamages[] = {
     {"Empty", [](const std::string&, const KeptGame&) { return std::string(); }, "is empty"},
     {"NotARecord", [](const std::string&, const KeptGame&) { return std::string("\x1b[2Jhello\n"); },
      "is not a game that Pellarune kept"},
-    {"Newer", [](const std::string& r, const KeptGame&) { return Replaced(r, "record 1", "record 2"); },
-     "was kept by a newer Pellarune (record 2; this one reads record 1)"},
-    {"UnknownVersion", [](const std::string& r, const KeptGame&) { return Replaced(r, "record 1", "record \x7f"); },
+    {"Newer", [](const std::string& r, const KeptGame&) { return Replaced(r, "record 2", "record 3"); },
+     "was kept by a newer Pellarune (record 3; this one reads record 2)"},
+    {"UnknownVersion", [](const std::string& r, const KeptGame&) { return Replaced(r, "record 2", "record \x7f"); },
      "has an unknown record version '\\x7f'"},
     {"CutInItsHead", [](const std::string& r, const KeptGame&) { return r.substr(0, 40); },
      "has a damaged line 2 (a 'game' line was expected)"},
@@ -473,6 +483,13 @@ const Damage kDamages[] = {
        return damaged;
      },
      "has a damaged key 5"},
+    {"TimeChanged",
+     [](const std::string&, const KeptGame& g) {
+       KeptGame timed = g;
+       timed.playedSeconds = 754;
+       return Replaced(KeptGameRecord(timed), "t000002f2", "t000002f3");
+     },
+     "has its time played after key 17 changed or damaged (its check does not match)"},
     {"AnotherRun",
      [](const std::string&, const KeptGame& g) {
        KeptGame other = g;

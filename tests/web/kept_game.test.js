@@ -47,6 +47,28 @@ test('a game left by a reload or a closed tab is resumed as it was; ?new=1 disca
   await context.close();
 });
 
+test('a game resumed after a reload goes on counting its time played from where it was', async () => {
+  const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}});
+  const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);
+  const secondsOf = (status) => {
+    const clock = / \u2014 (\d+):(\d\d) \u2014 /.exec(status);
+    assert.ok(clock, status);
+    return Number(clock[1]) * 60 + Number(clock[2]);
+  };
+  const page = await OpenTab(context, '?seed=' + kSeed);
+  await Press(page, ['F2', ...Words(Expect('tips', kSeed, 3))]);
+  await page.waitForFunction(() => / \u2014 0:0[3-9] \u2014 /.test(document.getElementById('status').textContent), null,
+                             {timeout: 20000});
+  const left = secondsOf(await statusOf(page));
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('resumed at tip 3'), null,
+                             {timeout: 20000});
+  const resumed = await statusOf(page);
+  assert.ok(secondsOf(resumed) >= left, 'the clock started again: ' + resumed);
+  AssertNoProblems(page);
+  await context.close();
+});
+
 test('a second tab neither resumes nor keeps; a damaged game is set aside; without storage the game plays', async () => {
   const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}, locale: 'de-DE'});
   const keys = ['F2', ...Words(Expect('tips', kSeed, 4))];
@@ -70,7 +92,7 @@ test('a second tab neither resumes nor keeps; a damaged game is set aside; witho
   }, kKeptKey);
   await AssertFrame(damaged, kSeed, [], 'the menu after a damaged game');
   assert.deepEqual(ProgramLines(damaged), ['pellarune: not resuming the kept game, which was kept by a newer Pellarune ' +
-                                      '(record 9; this one reads record 1); it is set aside as ' + kKeptKey + ' set aside 1']);
+                                      '(record 9; this one reads record 2); it is set aside as ' + kKeptKey + ' set aside 1']);
   assert.equal(await damaged.evaluate((key) => localStorage.getItem(key + ' set aside 1'), kKeptKey),
                'pellarune kept game, record 9\n');
   AssertNoProblems(damaged);

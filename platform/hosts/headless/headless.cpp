@@ -70,6 +70,7 @@ bool MemoryStore::Read(std::optional<std::string>& bytes, size_t most, std::stri
 }
 
 bool MemoryStore::WriteFails(std::string& why) {
+  ++writesTried;
   if (!failWrites && (!writesBeforeFailure || writes_++ < *writesBeforeFailure)) return false;
   why = "the memory is full";
   return true;

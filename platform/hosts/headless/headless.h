@@ -35,6 +35,7 @@ class MemoryStore final : public KeptStore {
   bool heldElsewhere = false;
   bool failWrites = false;
   std::optional<size_t> writesBeforeFailure;
+  size_t writesTried = 0;  // every Write, Append and WriteBeside
 
   bool Claim(std::string_view name, std::string& why) override;
   bool Read(std::optional<std::string>& bytes, size_t most, std::string& why) override;

@@ -276,6 +276,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellarune_set_sound(int on) {
   if (g_screen) SetSoundOn(on != 0);
 }
 
+// Called by the page when it is hidden or left, which may end the program without a word: what
+// the program keeps is kept now.
+extern "C" EMSCRIPTEN_KEEPALIVE void pellarune_keep_now() {
+  if (g_screen) KeepAtOnce();
+}
+
 // Called by the page for every keydown: the key's `code` and `key`, written into the buffers
 // that pellarune_key_code and pellarune_key_text give, and the modifiers (web_keys.h).
 // Returns the KeyVerdict.

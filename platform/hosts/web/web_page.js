@@ -841,6 +841,14 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     const key = recordKey(seed !== null && /^[0-9]{1,20}$/.test(seed) ? 'kept-game-seed-' + BigInt(seed) : 'kept-game');
     return {key, held: store.requestLock(key), claimed: false};
   })();
+  // A page hidden or left may never run again: the program keeps what it keeps at once.
+  function keepNow() {
+    if (!state.ended && Module._pellarune_keep_now) Module._pellarune_keep_now();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') keepNow();
+  });
+  window.addEventListener('pagehide', keepNow);
   const takeOver = document.getElementById('take-over');
   takeOver.addEventListener('click', function () { store.takeTheGameOver(); });
 
