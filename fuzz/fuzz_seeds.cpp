@@ -25,6 +25,7 @@ namespace {
 constexpr uint64_t kSeed = 1;
 constexpr uint8_t kHalf = 128;
 constexpr int kTips = 6;
+constexpr uint64_t kTimedSeconds = 754;  // a kept game's time played, 12:34
 constexpr uint16_t kFailingFromKey = 300;
 const char* const kGames[] = {"mini", "maxi", "mini-double", "maxi-double"};
 
@@ -112,11 +113,18 @@ int main(int argc, char** argv) {
     const GameState start = RunUntilKeysRunOut(kSeed, menuKey).game;
     const std::vector<uint8_t> tips = KeyBytes(RandomTips(start, kTips, game));
     const KeptGame record{KindOf(start), kSeed, DealtGame{DerivedSeed(kSeed, 0), 0}, BoardFingerprint(start),
-                          std::string(tips.begin(), tips.end())};
-    const std::string text = KeptGameRecord(record);
-    std::vector<uint8_t> raw = {0};
-    raw.insert(raw.end(), text.begin(), text.end());
-    Write(kept / (std::string("record-") + kGames[game]), raw);
+                          std::string(tips.begin(), tips.end()), std::nullopt};
+    const auto raw = [](const KeptGame& keptGame) {
+      const std::string text = KeptGameRecord(keptGame);
+      std::vector<uint8_t> bytes = {0};
+      bytes.insert(bytes.end(), text.begin(), text.end());
+      return bytes;
+    };
+    Write(kept / (std::string("record-") + kGames[game]), raw(record));
+    // The same with its time played kept, as a run with the comforts writes it.
+    KeptGame timed = record;
+    timed.playedSeconds = kTimedSeconds;
+    Write(kept / (std::string("timed-record-") + kGames[game]), raw(timed));
     std::vector<uint8_t> sealed = {1, game, 0};
     sealed.insert(sealed.end(), tips.begin(), tips.end());
     Write(kept / (std::string("sealed-") + kGames[game]), sealed);
