@@ -75,6 +75,7 @@ void GameCounters::AfterKey(const GameState& game, uint8_t key) {
     // a page laid out anew for them does not hold up its sound.
     endedMicros_ = ClockMicros() - startMicros_;
   } else if (key == kKeyEscape) {
+    endedMicros_ = ClockMicros() - startMicros_;  // kept with a game given up
     inGame_ = false;
     replaying_ = false;
     gameName_.clear();

@@ -213,7 +213,8 @@ class Keeper final : public GameKeeper {
     std::optional<uint64_t> seconds;
     if (keptSeconds_) {
       seconds = PlayedSeconds();
-      if (withTime ? *seconds != *keptSeconds_ : *seconds < *keptSeconds_ + kKeepTimeEverySeconds) seconds.reset();
+      const bool due = withTime ? *seconds != *keptSeconds_ : *seconds >= *keptSeconds_ + kKeepTimeEverySeconds;
+      if (!due) seconds.reset();
     }
     if (seconds) records += chain_.TimeRecord(*seconds);
     std::string why;

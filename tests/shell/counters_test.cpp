@@ -220,6 +220,16 @@ TEST(Counters, AResumedGameGoesOnCountingAndSaysSo) {
   EXPECT_EQ(onwards.lastText.rfind("minipellarune" + kDash + "7 tips" + kDash, 0), 0u) << onwards.lastText;
 }
 
+// A game given up and taken back from the menu of the next run goes on from its time at the Esc.
+TEST(Counters, AGameTakenBackGoesOnFromItsTimeWhenGivenUp) {
+  const Bytes played = Joined(kF2, KeyBytes(RandomTips(Dealt(), 4, 9)));
+  const SeenRun givenUp = RunWith(Joined(played, {27}));
+  const SeenRun takenBack = RunWith({'u'}, givenUp.records);
+  ASSERT_FALSE(takenBack.lines.empty());
+  const std::string line = StatusText(takenBack.lines.back(), 0);
+  EXPECT_NE(line.find(kDash + ClockAt(played.size()) + kDash), std::string::npos) << line;
+}
+
 // The winning keys of the run's first game, in two halves: the first from the menu on.
 struct WinInHalves {
   Bytes first, rest;
