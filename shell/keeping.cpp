@@ -159,7 +159,7 @@ class Keeper final : public GameKeeper {
   void KeepTimePlayed() override {
     if (replaying_ || recording_ != Recording::Keys || !keptSeconds_ || !mayKeepTime_) return;
     const uint64_t seconds = PlayedSeconds();
-    if (seconds == *keptSeconds_) return;
+    if (seconds <= *keptSeconds_) return;  // a game's time only grows: no clock, no time to keep
     std::string why;
     if (!AppendKeptRecord(chain_.TimeRecord(seconds), why)) return StopKeeping(why, keysKept_);
     keptSeconds_ = seconds;
@@ -213,7 +213,7 @@ class Keeper final : public GameKeeper {
     std::optional<uint64_t> seconds;
     if (keptSeconds_) {
       seconds = PlayedSeconds();
-      const bool due = withTime ? *seconds != *keptSeconds_ : *seconds >= *keptSeconds_ + kKeepTimeEverySeconds;
+      const bool due = withTime ? *seconds > *keptSeconds_ : *seconds >= *keptSeconds_ + kKeepTimeEverySeconds;
       if (!due) seconds.reset();
     }
     if (seconds) records += chain_.TimeRecord(*seconds);
