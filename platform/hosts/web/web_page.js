@@ -950,9 +950,11 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         say(texts.resumed);
         break;
       case 'tipped':
+        // A tip changes neither the controls nor the layout: nothing of the page is laid out
+        // anew on the way to its frame.
         if (touchLayout && settings.vibrate && navigator.vibrate && !original) navigator.vibrate(kTipVibrationMs);
         state.tips++;
-        break;
+        return;
       case 'won':
         say(texts.won);
         break;
@@ -967,24 +969,41 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
 
   // ---- The player's status line under the canvas: the counters, the win in words, news --------
   const statusLine = document.getElementById('status');
-  const status = {before: '', after: '', startedMs: null, timer: null};
+  // Its text is written only when it changes (each change lays out and paints the page's line
+  // anew), and the clock ticks at the played time's whole seconds.
+  const kMillisPerSecond = 1000;
+  const status = {before: '', after: '', startedMs: null, timer: null, text: ''};
   function PlayedClock(milliseconds) {
-    const seconds = Math.floor(milliseconds / 1000);
+    const seconds = Math.floor(milliseconds / kMillisPerSecond);
     const minutes = Math.floor(seconds / 60), hours = Math.floor(minutes / 60);
     const two = function (n) { return String(n).padStart(2, '0'); };
     return hours > 0 ? hours + ':' + two(minutes % 60) + ':' + two(seconds % 60) : minutes + ':' + two(seconds % 60);
   }
   function ShowStatusNow() {
-    const clock = status.startedMs === null ? '' : PlayedClock(performance.now() - status.startedMs);
-    if (statusLine) statusLine.textContent = status.before + clock + status.after;
+    const playedMs = status.startedMs === null ? 0 : performance.now() - status.startedMs;
+    const text = status.before + (status.startedMs === null ? '' : PlayedClock(playedMs)) + status.after;
+    if (statusLine && text !== status.text) statusLine.textContent = text;
+    status.text = text;
+    return playedMs;
+  }
+  function TickClock() {
+    const playedMs = ShowStatusNow();
+    status.timer = setTimeout(TickClock, kMillisPerSecond - playedMs % kMillisPerSecond);
   }
   function showStatus(before, playedMs, after) {
     status.before = before;
     status.after = after;
     status.startedMs = playedMs < 0 ? null : performance.now() - playedMs;
-    if (status.timer !== null) clearInterval(status.timer);
-    status.timer = status.startedMs === null ? null : setInterval(ShowStatusNow, 1000);
-    ShowStatusNow();
+    const running = status.timer !== null;
+    if (status.startedMs === null) {
+      clearTimeout(status.timer);
+      status.timer = null;
+      ShowStatusNow();
+    } else if (!running) {
+      TickClock();
+    } else {
+      ShowStatusNow();
+    }
   }
 
   // ---- The end, and the program started again -------------------------------------------------
