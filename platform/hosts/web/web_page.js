@@ -1051,6 +1051,15 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   // the address's options it takes.
   function attach(module) {
     module['noInitialRun'] = true;
+    // The program compiled by the page's head as it loaded (and again for each program after it).
+    if (window.pellaruneCompiled) {
+      module['instantiateWasm'] = function (imports, receive) {
+        pellaruneCompiled.then(function (compiled) {
+          return WebAssembly.instantiate(compiled, imports).then(function (instance) { receive(instance, compiled); });
+        }).catch(function (error) { programLine('pellarune: the program cannot be loaded: ' + error); });
+        return {};
+      };
+    }
     module['printErr'] = programLine;
     module['onRuntimeInitialized'] = function () {
       if (probe) probe.programReady = performance.now();
