@@ -713,7 +713,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       if (navigator.locks && this.heldKey !== key) {
         const early = earlyLock && earlyLock.key === key && !earlyLock.claimed ? earlyLock : null;
         if (early) early.claimed = true;
-        const held = await (early ? early.held : this.requestLock(key));
+        const held = early ? this.adopt(key, await early.held) : await this.requestLock(key);
         if (!held) {
           this.wanted = key;
           takeOver.hidden = false;
@@ -736,13 +736,18 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       });
     },
     // Holds the lock of record `key` until another tab asks for the game.
-    hold(key) {
+    hold(key) { return new Promise((resolve) => { this.adopt(key, resolve); }); },
+    // The lock of record `key` as the page's head asked for it: this tab's (`release` lets it go),
+    // another tab's (null), or none to be had (true). Whether this tab may keep the record.
+    adopt(key, release) {
+      if (typeof release !== 'function') return release !== null;
       this.heldKey = key;
       if (window.BroadcastChannel && !this.channel) {
         this.channel = new BroadcastChannel(key);
         this.channel.onmessage = (event) => { if (event.data === 'take over') this.letTheGameGo(); };
       }
-      return new Promise((resolve) => { this.release = resolve; });
+      this.release = release;
+      return true;
     },
     letTheGameGo() {
       if (!this.release) return;
@@ -831,16 +836,8 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       return {key: aside};
     },
   };
-  // The lock on the record the program will claim is asked for at once, while the program is
-  // fetched and compiled, rather than once it runs: the program keeps the games of its seed
-  // (kept-game-seed-N, or kept-game without one) unless it plays the demo without ?new=1. A
-  // seed the program then refuses claims kept-game, whose lock it asks for itself.
-  const earlyLock = (function () {
-    if (!navigator.locks || (query.get('demo') === '1' && query.get('new') !== '1')) return null;
-    const seed = query.get('seed');
-    const key = recordKey(seed !== null && /^[0-9]{1,20}$/.test(seed) ? 'kept-game-seed-' + BigInt(seed) : 'kept-game');
-    return {key, held: store.requestLock(key), claimed: false};
-  })();
+  // The lock on the record the program will claim, asked for by the page's head as it loaded.
+  const earlyLock = window.pellaruneEarlyLock || null;
   // A page hidden or left may never run again: the program keeps what it keeps at once.
   function keepNow() {
     if (!state.ended && Module._pellarune_keep_now) Module._pellarune_keep_now();
