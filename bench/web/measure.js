@@ -109,7 +109,11 @@ function Serve() {
     const name = new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html');
     const file = name === '/floor.html' ? kFloorPage : path.join(kSite, path.normalize(name));
     if ((file !== kFloorPage && !file.startsWith(kSite)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) return response.writeHead(404).end();
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+    // Isolated, the pages' clock counts in microseconds: the browser coarsens it to a tenth of a
+    // millisecond for other pages, as coarse as the figures measured here. The game's page and
+    // the floor's alike.
+    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                             'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'});
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
