@@ -104,16 +104,17 @@ function SiteSize() {
   return {raw, packed};
 }
 
-function Serve() {
+// `isolated`: the pages' clock counts in microseconds (the browser coarsens it to a tenth of a
+// millisecond for other pages, as coarse as the figures below a millisecond measured here); the
+// page loads as it does on any server otherwise.
+function Serve(isolated) {
+  const kIsolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html');
     const file = name === '/floor.html' ? kFloorPage : path.join(kSite, path.normalize(name));
     if ((file !== kFloorPage && !file.startsWith(kSite)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) return response.writeHead(404).end();
-    // Isolated, the pages' clock counts in microseconds: the browser coarsens it to a tenth of a
-    // millisecond for other pages, as coarse as the figures measured here. The game's page and
-    // the floor's alike.
     response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                             'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'});
+                             ...(isolated ? kIsolation : {})});
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -268,8 +269,12 @@ function Machine() {
       (size.raw / 1024).toFixed(1) + ' kB / ' + (size.packed / 1024).toFixed(1) + ' kB', '< 300 kB gzipped',
       'make web-bench');
 
-  const server = await Serve();
+  // The keys, taps and idle on isolated pages (the game's and the floor's alike); the loads and
+  // the demo as served anywhere.
+  const server = await Serve(true);
   const origin = 'http://127.0.0.1:' + server.address().port;
+  const plainServer = await Serve(false);
+  const plainOrigin = 'http://127.0.0.1:' + plainServer.address().port;
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   const launched = await chromium.launchServer({executablePath, args});
@@ -377,8 +382,8 @@ function Machine() {
 
   const gameLoads = [], floorLoads = [];
   for (let i = 0; i < kLoads; ++i) {
-    gameLoads.push(await Load(browser, origin + '/?seed=' + kSeed));
-    floorLoads.push((await Load(browser, origin + '/floor.html')).ms);
+    gameLoads.push(await Load(browser, plainOrigin + '/?seed=' + kSeed));
+    floorLoads.push((await Load(browser, plainOrigin + '/floor.html')).ms);
   }
   const loads = gameLoads.map((load) => load.ms);
   Row('web: page load (navigation start) to the first menu frame on the canvas, median / max of ' + kLoads +
@@ -394,7 +399,7 @@ function Machine() {
   // The demo: each game of a run is chosen, and given up as soon as the computer starts typing.
   const demo = await browser.newPage();
   await demo.addInitScript(InstallProbe);
-  await demo.goto(origin + '/?demo=1&seed=' + kSeed);
+  await demo.goto(plainOrigin + '/?demo=1&seed=' + kSeed);
   await demo.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
   for (const [key, name] of [['F2', 'Mini'], ['F3', 'Maxi'], ['F4', 'Mini DoubleSided'], ['F5', 'Maxi DoubleSided']]) {
     const starts = [];
@@ -415,6 +420,7 @@ function Machine() {
   await browser.close();
   await launched.close();
   server.close();
+  plainServer.close();
   console.log('\nLoad average at the end: ' + Machine().split('load average ')[1]);
 })().catch((error) => {
   console.error('web bench: ' + error.message);
