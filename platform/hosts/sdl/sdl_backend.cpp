@@ -110,6 +110,7 @@ bool SdlBackend::Open(const MachineOptions& options, std::string& error) {
   if (!window_.Open(options.scale ? options.scale : kept.scale, options.fullscreen || kept.fullscreen, error)) {
     return false;
   }
+  connection_.Watch(window_.Handle());
   SetSoundOn(!options.mute && kept.sound);
   SetStoneMarks(options.stoneMarks || kept.stoneMarks);
   // The kernel may let a sleep run on by its timer slack (50 us unless set) to gather wakeups:
@@ -146,8 +147,8 @@ void SdlBackend::ModeChanged() {
 Input SdlBackend::NextInput() {
   for (bool blocked = false;; blocked = true) {
     // The events come in through the wait below, which looks at SDL's queue and the window's
-    // before it sleeps, and the rest of a key's events (its text) right after it: a look of
-    // its own here would cost each key one more round of reading the display's connection.
+    // before it sleeps and takes them all once it wakes: a look of its own here would cost each
+    // key one more round of reading the display's connection.
     pacer_.Present();
     if (!keys_.Empty()) {
       const Input input = keys_.Take();
@@ -157,12 +158,7 @@ Input SdlBackend::NextInput() {
     if (Tracing() && !blocked) TraceLine("block");
     TickStatus();
     LetSpeakerSleep();
-    SDL_Event event;
-    const int timeout = EventTimeout(-1);
-    if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
-      Handle(event, Activity::ReadingKey);
-      PumpEvents(Activity::ReadingKey);
-    }
+    AwaitEvents(EventTimeout(-1), Activity::ReadingKey);
   }
 }
 
@@ -171,8 +167,8 @@ void SdlBackend::Wait(uint16_t milliseconds) {
   const uint64_t began = NowMicros();
   const uint64_t deadline = began + milliseconds * kMicrosPerMilli;
   uint64_t now = began;
+  PumpEvents(Activity::Waiting);
   for (;;) {
-    PumpEvents(Activity::Waiting);
     pacer_.Present();
     TickStatus();
     LetSpeakerSleep();
@@ -185,9 +181,8 @@ void SdlBackend::Wait(uint16_t milliseconds) {
     }
     // Sleep until the last stretch, or the cursor blinks, or the speaker may sleep, or an
     // event comes.
-    const int timeout = EventTimeout(static_cast<int>((deadline - now - kClockSleepMicros) / kMicrosPerMilli) + 1);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout)) Handle(event, Activity::Waiting);
+    AwaitEvents(EventTimeout(static_cast<int>((deadline - now - kClockSleepMicros) / kMicrosPerMilli) + 1),
+                Activity::Waiting);
   }
   if (Tracing()) TraceLine("woke %llu", static_cast<unsigned long long>(now - deadline));
   speaker_.Waited(milliseconds, began, now);
@@ -289,6 +284,11 @@ void SdlBackend::EndQuestionWhenDue() {
   if (!questionUntilMicros_ || NowMicros() < *questionUntilMicros_) return;
   questionUntilMicros_.reset();
   window_.SetQuestion({});
+}
+
+void SdlBackend::AwaitEvents(int milliseconds, Activity activity) {
+  connection_.Sleep(milliseconds);
+  PumpEvents(activity);
 }
 
 void SdlBackend::PumpEvents(Activity activity) {

@@ -21,6 +21,7 @@
 #include "platform/hosts/sdl/sdl_trace.h"
 #include "platform/hosts/sdl/sdl_window.h"
 #include "platform/hosts/sdl/state_folder.h"
+#include "platform/hosts/sdl/x_wait.h"
 #include "platform/machine/speaker.h"
 
 // SDL's video and events, for the backend's lifetime.
@@ -83,6 +84,9 @@ class SdlBackend : public Backend, private FrameSink {
   void TraceSpeaker(uint64_t openingMicros) const;
   // The question in the title goes once its time is up.
   void EndQuestionWhenDue();
+  // Sleeps until an event comes or `milliseconds` pass (-1: for ever), then handles every event
+  // waiting.
+  void AwaitEvents(int milliseconds, Activity activity);
   // Handles every event waiting.
   void PumpEvents(Activity activity);
   void Handle(const SDL_Event& event, Activity activity);
@@ -102,6 +106,7 @@ class SdlBackend : public Backend, private FrameSink {
   TraceFile trace_;  // open while the window and the speaker may write to it
   SdlPointer pointer_;  // watches the events before the window's renderer does
   SdlWindow window_;
+  XConnectionWait connection_;  // where the program sleeps for the window's events
   SdlSpeaker device_;
   Speaker speaker_;
   KeyTranslator translator_;

@@ -36,6 +36,7 @@ class SdlWindow {
   // window can be had.
   bool Open(int scale, bool fullscreen, std::string& error);
   bool IsOpen() const { return texture_ != nullptr || drawsOnSurface_; }
+  SDL_Window* Handle() const { return window_; }
 
   // Shows a frame of kFramePixels ARGB8888 pixels, filling the 4:3 area of the window.
   void Show(const uint32_t* argb);
