@@ -4,11 +4,13 @@
 // rectangles the game presented for it, straight from the window's own surface. It writes the
 // game's trace lines (PELLARUNE_TRACE), so that the same measurements read both.
 //
-//   pellarune_floor [--scale N] [--blink x,y,w,h] [--rects FILE]
+//   pellarune_floor [--scale N] [--blink x,y,w,h] [--rects FILE] [--wait sdl|x11]
 //
 // --blink: the rectangle of the 640 x 480 frame to blink (none: no blink, as on the game
 // screen); --rects: one line per key press, the rectangles presented for it, each x,y,w,h (a
-// press past the last line presents nothing).
+// press past the last line presents nothing); --wait: sleep in SDL's event wait (the default:
+// what a plain SDL program does) or in a poll of the X server's connection, as the game does,
+// to tell what SDL's wait costs.
 #include <SDL.h>
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 
 #include "platform/hosts/sdl/sdl_trace.h"
 #include "platform/hosts/sdl/x_errors.h"
+#include "platform/hosts/sdl/x_wait.h"
 #include "platform/machine/compose.h"
 #include "platform/machine/frame_pacer.h"
 
@@ -31,6 +34,7 @@ constexpr Uint32 kDark = 0xFF000000, kLight = 0xFFAAAAAA;
 
 struct Options {
   int scale = 1;
+  bool waitOnConnection = false;
   std::vector<FrameRect> blink;
   std::vector<std::vector<FrameRect>> keyRects;
 };
@@ -53,6 +57,10 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.scale = std::atoi(argv[i + 1]);
     } else if (name == "--blink") {
       options.blink = RectsOf(argv[i + 1]);
+    } else if (name == "--wait") {
+      const std::string_view wait = argv[i + 1];
+      if (wait != "sdl" && wait != "x11") return false;
+      options.waitOnConnection = wait == "x11";
     } else if (name == "--rects") {
       std::ifstream file(argv[i + 1]);
       if (!file) return false;
@@ -95,6 +103,7 @@ class FloorWindow {
   ~FloorWindow() {
     if (window_) SDL_DestroyWindow(window_);
   }
+  SDL_Window* Handle() const { return window_; }
 
  private:
   int scale_;
@@ -108,7 +117,7 @@ class FloorWindow {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: %s [--scale N] [--blink x,y,w,h] [--rects FILE]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--scale N] [--blink x,y,w,h] [--rects FILE] [--wait sdl|x11]\n", argv[0]);
     return 2;
   }
   // The window's own buffer, handed to the display by rectangles (else SDL may put an OpenGL
@@ -129,6 +138,8 @@ int main(int argc, char** argv) {
       code = 1;
     }
     SDL_StartTextInput();
+    XConnectionWait connection;
+    if (options.waitOnConnection) connection.Watch(window.Handle());
     size_t presses = 0;
     Uint32 nextBlink = SDL_GetTicks() + kBlinkMs;
     // As the game, "block" when it waits for a key after one was taken (or at the start).
@@ -139,7 +150,14 @@ int main(int argc, char** argv) {
       SDL_Event event;
       const Uint32 now = SDL_GetTicks();
       const int timeout = options.blink.empty() ? -1 : static_cast<int>(nextBlink > now ? nextBlink - now : 0);
-      bool got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+      TraceBeforeSleep();
+      bool got = false;
+      if (options.waitOnConnection) {
+        connection.Sleep(timeout);
+        got = SDL_PollEvent(&event);
+      } else {
+        got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+      }
       for (; got && running; got = SDL_PollEvent(&event)) {
         switch (event.type) {
           case SDL_QUIT:

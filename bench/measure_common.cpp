@@ -99,6 +99,8 @@ bool ProgramRun::Start(const std::vector<std::string>& arguments, const Environm
   if (!VirtualDisplay::Installed() || !display_.Start()) return Fail("Xvfb did not start");
   Environment changes = DisplayEnvironment(display_.Name(), "dummy");
   changes.push_back({"PELLARUNE_TRACE", tracePath_});
+  // The trace written once a wake-up: its lines weigh the same on the game and the floor.
+  changes.push_back({"PELLARUNE_TRACE_BUFFERED", "1"});
   changes.push_back({"XDG_STATE_HOME", File("state")});  // a game kept stays here
   changes.insert(changes.end(), environment.begin(), environment.end());
   std::vector<std::string> argv = {program};

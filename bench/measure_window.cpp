@@ -206,6 +206,9 @@ std::optional<KeyCosts> MeasureKeyCosts(ProgramRun& run, const std::function<boo
 // beeps' waits.
 void MeasureBeeps(const std::string& command) {
   std::vector<double> ignoredMain, ignoredProcess, refusedMain, refusedProcess, floorIgnored, floorRefused, lateness;
+  // The floor again, sleeping in a poll of the X server's connection as the game does: what
+  // SDL's own event wait costs a key.
+  std::vector<double> pollIgnored, pollRefused;
   const auto game = [&] {
     ProgramRun run;
     if (!StartMiniGame(run)) return Fail("no Mini game");
@@ -224,14 +227,17 @@ void MeasureBeeps(const std::string& command) {
     }
     return true;
   };
-  const auto floor = [&] {
+  const auto floorWaiting = [&](const char* wait, std::vector<double>& ignored, std::vector<double>& refused) {
     ProgramRun run;
-    if (!run.Start({"--scale", "1"}, {}, FloorProgram())) return false;
+    if (!run.Start({"--scale", "1", "--wait", wait}, {}, FloorProgram())) return false;
     const auto keysTaken = [](const Trace& trace, size_t at) { return CountReached(trace, at, "keydown", kBeeps); };
     const auto costs = MeasureKeyCosts(run, keysTaken, keysTaken);
     if (!run.Close() || !costs) return Fail("the floor did not take its keys");
-    floorIgnored.push_back(costs->ignored.main * 1000), floorRefused.push_back(costs->refused.main * 1000);
+    ignored.push_back(costs->ignored.main * 1000), refused.push_back(costs->refused.main * 1000);
     return true;
+  };
+  const auto floor = [&] {
+    return floorWaiting("sdl", floorIgnored, floorRefused) && floorWaiting("x11", pollIgnored, pollRefused);
   };
   if (!Alternate(game, floor)) return;
   const auto median = [](const std::vector<double>& values) { return Quantile(values, 0.5); };
@@ -248,6 +254,17 @@ void MeasureBeeps(const std::string& command) {
             BesideFloor(median(ignoredMain), median(floorIgnored), 3, "ms") + " (" + Fixed(median(ignoredProcess), 3) +
                 " ms)",
             "<= 1.1× the floor", command});
+  PrintRow({"SDL's own event wait, per key beyond idle (" + keys +
+                "): the floor sleeping in SDL_WaitEvent beside the same floor sleeping in a poll of the X server's "
+                "connection, as the game does, keys ignored / refused",
+            BesideFloor(median(floorIgnored), median(pollIgnored), 3, "ms") + " / " +
+                BesideFloor(median(floorRefused), median(pollRefused), 3, "ms"),
+            "", command});
+  PrintRow({"processor time per key the play loop ignores (x) / refuses, beyond idle, the program's thread beside the "
+                "floor sleeping in a poll of the X server's connection as the game does (" + keys + ")",
+            BesideFloor(median(ignoredMain), median(pollIgnored), 3, "ms") + " / " +
+                BesideFloor(median(refusedMain), median(pollRefused), 3, "ms"),
+            "", command});
   if (lateness.empty()) return;  // a program whose trace does not say
   PrintRow({"wait wake-up lateness, median / 99th percentile over the " + std::to_string(lateness.size()) +
                 " beeps' waits of the runs",

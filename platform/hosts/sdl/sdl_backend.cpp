@@ -175,6 +175,7 @@ void SdlBackend::Wait(uint16_t milliseconds) {
     now = NowMicros();
     if (now >= deadline) break;
     if (deadline - now <= kClockSleepMicros) {
+      TraceBeforeSleep();
       SleepUntil(deadline);
       now = NowMicros();
       break;
@@ -287,6 +288,7 @@ void SdlBackend::EndQuestionWhenDue() {
 }
 
 void SdlBackend::AwaitEvents(int milliseconds, Activity activity) {
+  TraceBeforeSleep();
   connection_.Sleep(milliseconds);
   PumpEvents(activity);
 }

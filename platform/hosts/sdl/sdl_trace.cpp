@@ -13,16 +13,35 @@
 
 #include "platform/quoted.h"
 
-namespace trace_detail {
-std::FILE* file = nullptr;
-}
-
 namespace {
 constexpr mode_t kTraceFileMode = 0644;
+constexpr size_t kLineBytes = 256;
+// The lines a buffered trace gathered since it last wrote: whole lines only, so that a reader
+// never sees half a line.
+constexpr size_t kGatheredBytes = 64 * 1024;
+char g_gathered[kGatheredBytes];
+size_t g_gatheredUsed = 0;
+}  // namespace
+
+namespace trace_detail {
+std::FILE* file = nullptr;
+bool buffered = false;
+
+void WriteGathered() {
+  // In one call where the file takes it (a reader sees the lines whole), else on from where it
+  // stopped; a failed write drops the lines, as the line-by-line trace does.
+  const int fd = fileno(file);
+  for (size_t done = 0; done < g_gatheredUsed;) {
+    const ssize_t written = write(fd, g_gathered + done, g_gatheredUsed - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<size_t>(written);
+  }
+  g_gatheredUsed = 0;
 }
+}  // namespace trace_detail
 
 void TraceLine(const char* format, ...) {
-  constexpr size_t kLineBytes = 256;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   char line[kLineBytes];
   const int written = std::snprintf(line, sizeof line, "%lld ",
@@ -32,6 +51,14 @@ void TraceLine(const char* format, ...) {
   va_start(values, format);
   std::vsnprintf(line + stamp, sizeof line - stamp, format, values);
   va_end(values);
+  if (trace_detail::buffered) {
+    const size_t length = std::strlen(line);
+    if (g_gatheredUsed + length + 1 > kGatheredBytes) trace_detail::WriteGathered();
+    std::memcpy(g_gathered + g_gatheredUsed, line, length);
+    g_gathered[g_gatheredUsed + length] = '\n';
+    g_gatheredUsed += length + 1;
+    return;
+  }
   // One call per line, so that a reader never sees half a line as a whole one.
   std::fprintf(trace_detail::file, "%s\n", line);
 }
@@ -52,12 +79,18 @@ TraceFile::TraceFile() {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   trace_detail::file = fdopen(fd, "w");
-  // Line by line, so that a reader sees each event as soon as it happened.
-  if (trace_detail::file) std::setvbuf(trace_detail::file, nullptr, _IOLBF, 0);
+  if (!trace_detail::file) return;
+  // Line by line, so that a reader sees each event as soon as it happened; or gathered until
+  // the program sleeps, when asked for.
+  std::setvbuf(trace_detail::file, nullptr, _IOLBF, 0);
+  const char* buffered = std::getenv("PELLARUNE_TRACE_BUFFERED");
+  trace_detail::buffered = buffered && std::strcmp(buffered, "1") == 0;
 }
 
 TraceFile::~TraceFile() {
   if (!trace_detail::file) return;
+  trace_detail::WriteGathered();
   std::fclose(trace_detail::file);
   trace_detail::file = nullptr;
+  trace_detail::buffered = false;
 }

@@ -32,6 +32,11 @@
 // Every line is written on the program's thread: the audio thread writes nothing (a file write
 // there could hold up the sound). What the device rendered is in each tone and close line.
 //
+// With PELLARUNE_TRACE_BUFFERED=1 as well, the lines are gathered and written at once before the
+// program sleeps (TraceBeforeSleep), and at its end: a measurement of processor time then pays
+// one write for the trace a wake-up, however many lines the wake-up has, in the game and in a
+// program set beside it alike. Without it each line is written as it happens.
+//
 // Unset, nothing is opened and every trace point costs one test of a null pointer.
 #pragma once
 
@@ -39,10 +44,17 @@
 
 namespace trace_detail {
 extern std::FILE* file;
+extern bool buffered;
+void WriteGathered();
 }
 
 // Is a trace being written?
 inline bool Tracing() { return trace_detail::file != nullptr; }
+
+// The program is about to sleep: a buffered trace writes the lines gathered.
+inline void TraceBeforeSleep() {
+  if (trace_detail::buffered) trace_detail::WriteGathered();
+}
 
 // Writes one line: the time, then the formatted text. Call it only while Tracing().
 void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
