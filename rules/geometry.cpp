@@ -107,17 +107,46 @@ bool EdgeNeighbour(BoardSize size, int16_t column, int16_t row, Side side, CellP
   return true;
 }
 
-Region RegionOf(BoardSize size, int16_t column, int16_t row) {
-  // The board splits into four sub-triangles of half the side h: one at each corner, and one in
-  // the centre pointing down. Row 1 lacks the two bottom CornerStones, so the borders there lie
-  // one column further left than in the rows above.
+namespace {
+
+// Where the regions of a row meet. The board splits into four sub-triangles of half the side h:
+// one at each corner, and one in the centre pointing down; the rows above h are the top one's.
+// Below, the left region holds the columns up to leftEnd and the right one those from
+// rightBegin on. Row 1 lacks the two bottom CornerStones, so the borders there lie one column
+// further left than in the rows above.
+struct RowBorders {
+  bool top;
+  int leftEnd, rightBegin;
+};
+
+RowBorders BordersOf(BoardSize size, int16_t row) {
   const int h = GeometryOf(size).sideTriangles / 2;
-  if (row > h) return Region::Top;
-  const int leftEnd = row == 1 ? 2 * h - 2 : 2 * (h - row) + 1;
-  const int rightBegin = row == 1 ? 2 * h : 2 * h + 1;
-  if (column <= leftEnd) return Region::Left;
-  if (column >= rightBegin) return Region::Right;
+  if (row > h) return {true, 0, 0};
+  return {false, row == 1 ? 2 * h - 2 : 2 * (h - row) + 1, row == 1 ? 2 * h : 2 * h + 1};
+}
+
+}  // namespace
+
+Region RegionOf(BoardSize size, int16_t column, int16_t row) {
+  const RowBorders borders = BordersOf(size, row);
+  if (borders.top) return Region::Top;
+  if (column <= borders.leftEnd) return Region::Left;
+  if (column >= borders.rightBegin) return Region::Right;
   return Region::Centre;
+}
+
+ColumnSpan RegionColumns(BoardSize size, Region region, int16_t row) {
+  const RowBorders borders = BordersOf(size, row);
+  const int16_t cells = CellsInRow(size, row);
+  constexpr ColumnSpan kNone{1, 0};
+  if (borders.top) return region == Region::Top ? ColumnSpan{1, cells} : kNone;
+  switch (region) {
+    case Region::Left: return {1, static_cast<int16_t>(borders.leftEnd)};
+    case Region::Right: return {static_cast<int16_t>(borders.rightBegin), cells};
+    case Region::Centre: return {static_cast<int16_t>(borders.leftEnd + 1), static_cast<int16_t>(borders.rightBegin - 1)};
+    case Region::Top: break;
+  }
+  return kNone;
 }
 
 uint8_t ScreenColourOf(StoneColour colour) {

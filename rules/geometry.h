@@ -63,5 +63,11 @@ constexpr int kCornerRegions = 3;  // Left, Right and Top, in this order from 0
 // The region of the cell (column, row).
 Region RegionOf(BoardSize size, int16_t column, int16_t row);
 
+// The columns of row `row` that lie in `region`, from `first` to `last` (none where first > last).
+struct ColumnSpan {
+  int16_t first, last;
+};
+ColumnSpan RegionColumns(BoardSize size, Region region, int16_t row);
+
 // The palette colour a StoneColour code is drawn in (black for the Gap or an unknown code).
 uint8_t ScreenColourOf(StoneColour colour);

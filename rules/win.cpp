@@ -14,15 +14,13 @@ StoneColour CornerColourOf(const GameState& game, Region region) {
 }
 
 int StonesAtHome(const GameState& game, Region region) {
+  // Asked before every key: only the region's own cells are looked at.
   const BoardGeometry& board = GeometryOf(game.Size);
+  const StoneColour colour = CornerColourOf(game, region);
   int home = 0;
   for (int16_t row = 1; row <= board.rows; ++row) {
-    const int16_t cells = CellsInRow(game.Size, row);
-    for (int16_t column = 1; column <= cells; ++column) {
-      if (RegionOf(game.Size, column, row) == region && game.FrontBoard.at(column, row) == CornerColourOf(game, region)) {
-        ++home;
-      }
-    }
+    const ColumnSpan columns = RegionColumns(game.Size, region, row);
+    for (int16_t column = columns.first; column <= columns.last; ++column) home += game.FrontBoard.at(column, row) == colour;
   }
   return home;
 }

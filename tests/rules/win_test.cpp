@@ -113,11 +113,37 @@ TEST_P(WinTest, CentreContentsDoNotMatter) {
   });
 }
 
-// The region lookup that the win test is built on puts every cell where the tables do.
+// The region lookup that the win test is built on, and the regions' columns row by row, put
+// every cell where the tables do.
 TEST_P(WinTest, RegionLookupFollowsTheTables) {
   ForEachCell([&](int16_t column, int16_t row, Region region) {
     EXPECT_EQ(RegionOf(size, column, row), region) << column << "," << row;
+    for (Region any : {Region::Left, Region::Right, Region::Top, Region::Centre}) {
+      const ColumnSpan columns = RegionColumns(size, any, row);
+      EXPECT_EQ(column >= columns.first && column <= columns.last, any == region)
+          << column << "," << row << " in region " << static_cast<int>(any);
+    }
   });
+}
+
+// The stones at home are the region's cells in its corner's colour, and no others.
+TEST_P(WinTest, StonesAtHomeCountTheRegionsOwnCells) {
+  int cells[kCornerRegions] = {};
+  ForEachCell([&](int16_t, int16_t, Region region) {
+    if (region != Region::Centre) ++cells[static_cast<int>(region)];
+  });
+  for (Region region : {Region::Left, Region::Right, Region::Top}) {
+    EXPECT_EQ(StonesAtHome(game, region), cells[static_cast<int>(region)]) << static_cast<int>(region);
+  }
+  // One stone of each region in the centre's colour, and the whole centre in the left's.
+  for (Region moved : {Region::Left, Region::Right, Region::Top}) {
+    bool done = false;
+    ForEachCell([&](int16_t column, int16_t row, Region region) {
+      if (region == moved && !done) game.FrontBoard.at(column, row) = kCentre, done = true;
+      if (region == Region::Centre) game.FrontBoard.at(column, row) = kLeft;
+    });
+    EXPECT_EQ(StonesAtHome(game, moved), cells[static_cast<int>(moved)] - 1) << static_cast<int>(moved);
+  }
 }
 
 // Only the two sizes can be made, so no board of another size can reach the win test.
