@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "platform/host.h"
@@ -212,8 +213,8 @@ int SdlBackend::EventTimeout(int milliseconds) const {
     sooner(*questionUntilMicros_ > now ? static_cast<int>((*questionUntilMicros_ - now) / kMicrosPerMilli) + 1 : 0);
   }
   if (status_.played) {
-    const uint64_t played = *status_.played + NowMicros() - statusShownMicros_;
-    sooner(static_cast<int>((kMicrosPerSecond - played % kMicrosPerSecond) / kMicrosPerMilli) + 1);
+    const uint64_t now = NowMicros();
+    sooner(statusDueMicros_ > now ? static_cast<int>((statusDueMicros_ - now) / kMicrosPerMilli) + 1 : 0);
   }
   if (const std::optional<uint64_t> sleep = speaker_.MicrosUntilSleep()) {
     sooner(static_cast<int>(*sleep / kMicrosPerMilli) + 1);
@@ -224,11 +225,18 @@ int SdlBackend::EventTimeout(int milliseconds) const {
 void SdlBackend::ShowStatus(const StatusLine& line) {
   status_ = line;
   statusShownMicros_ = NowMicros();
+  statusDueMicros_ = 0;
   TickStatus();
 }
 
 void SdlBackend::TickStatus() {
-  std::string text = StatusText(status_, NowMicros() - statusShownMicros_);
+  // The line reads the same until its clock shows the next second.
+  const uint64_t now = NowMicros();
+  if (now < statusDueMicros_) return;
+  const uint64_t since = now - statusShownMicros_;
+  statusDueMicros_ = status_.played ? now + kMicrosPerSecond - (*status_.played + since) % kMicrosPerSecond
+                                    : std::numeric_limits<uint64_t>::max();
+  std::string text = StatusText(status_, since);
   if (text == statusShown_) return;
   statusShown_ = std::move(text);
   window_.SetStatus(statusShown_);

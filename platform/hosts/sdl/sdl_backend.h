@@ -119,6 +119,7 @@ class SdlBackend : public Backend, private FrameSink {
   std::optional<uint64_t> questionUntilMicros_;  // NowMicros when the title's question goes
   StatusLine status_;
   uint64_t statusShownMicros_ = 0;
+  uint64_t statusDueMicros_ = 0;  // NowMicros when the line's text may change next
   std::string statusShown_;  // what the title says after the program's name
 };
 
