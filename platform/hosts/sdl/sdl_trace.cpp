@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
@@ -44,9 +45,11 @@ void WriteGathered() {
 void TraceLine(const char* format, ...) {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   char line[kLineBytes];
-  const int written = std::snprintf(line, sizeof line, "%lld ",
-                                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-  const size_t stamp = written < 0 ? 0 : static_cast<size_t>(written);  // a stamp never fills the line
+  // The stamp, then a space: a stamp never fills the line.
+  char* const stamped =
+      std::to_chars(line, line + sizeof line, std::chrono::duration_cast<std::chrono::microseconds>(now).count()).ptr;
+  *stamped = ' ';
+  const size_t stamp = static_cast<size_t>(stamped + 1 - line);
   va_list values;
   va_start(values, format);
   std::vsnprintf(line + stamp, sizeof line - stamp, format, values);
