@@ -14,27 +14,48 @@ using Flush = int (*)(Display*);
 
 constexpr int kBitsPerByte = 8;
 
+// Xlib's calls and the names' atoms, looked up once for the display: the title changes with
+// every tip.
+struct TitleWriter {
+  Display* display = nullptr;
+  ChangeProperty changeProperty = nullptr;
+  Flush flush = nullptr;
+  Atom name = None, utf8String = None;
+
+  bool Ready(Display* wanted) {
+    if (display == wanted) return true;
+    // The same library SDL opened for its X11 driver; it stays loaded for the program's life.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!xlib) return false;
+    const auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+    changeProperty = reinterpret_cast<ChangeProperty>(dlsym(xlib, "XChangeProperty"));
+    flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
+    if (!internAtom || !changeProperty || !flush) return false;
+    name = internAtom(wanted, "_NET_WM_NAME", False);
+    utf8String = internAtom(wanted, "UTF8_STRING", False);
+    display = wanted;
+    return true;
+  }
+  void Write(Window window, Atom property, Atom type, const std::string& text) const {
+    changeProperty(display, window, property, type, kBitsPerByte, PropModeReplace,
+                   reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  }
+};
+
+TitleWriter g_writer;
+
 }  // namespace
 
 void SetWindowTitle(SDL_Window* window, const std::string& utf8, const std::string& ascii) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !g_writer.Ready(info.info.x11.display)) {
     SDL_SetWindowTitle(window, utf8.c_str());
     return;
   }
-  SDL_SetWindowTitle(window, ascii.c_str());
-  // The same library SDL opened for its X11 driver; it stays loaded for the program's life.
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  if (!xlib) return;
-  const auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
-  const auto changeProperty = reinterpret_cast<ChangeProperty>(dlsym(xlib, "XChangeProperty"));
-  const auto flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
-  if (!internAtom || !changeProperty || !flush) return;
-  Display* display = info.info.x11.display;
-  const Atom name = internAtom(display, "_NET_WM_NAME", False);
-  const Atom utf8String = internAtom(display, "UTF8_STRING", False);
-  changeProperty(display, info.info.x11.window, name, utf8String, kBitsPerByte, PropModeReplace,
-                 reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-  flush(display);
+  // Both names as SDL would write them in the C locale, each once (SDL's own goes through the
+  // locale's conversions, and writes _NET_WM_NAME too).
+  g_writer.Write(info.info.x11.window, XA_WM_NAME, XA_STRING, ascii);
+  g_writer.Write(info.info.x11.window, g_writer.name, g_writer.utf8String, utf8);
+  g_writer.flush(g_writer.display);
 }
