@@ -223,10 +223,10 @@ int SdlBackend::EventTimeout(int milliseconds) const {
 }
 
 void SdlBackend::ShowStatus(const StatusLine& line) {
+  // Into the title once the frame of the key that changed it is shown, as the program waits.
   status_ = line;
   statusShownMicros_ = NowMicros();
   statusDueMicros_ = 0;
-  TickStatus();
 }
 
 void SdlBackend::TickStatus() {
