@@ -8,32 +8,22 @@
 //      whose lowest bit spoils the board's fingerprint, then the keys; the record is made with
 //      the run's deal of that game and the checks that fit, so that the replay meets any keys
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzzed_run.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/machine/random.h"
 #include "platform/pc/key_codes.h"
 #include "shell/keeping.h"
 #include "shell/kept_game.h"
-#include "shell/menu.h"
 #include "tests/support/game_script.h"
-#include "tests/support/board_invariants.h"
-#include "platform/platform.h"
-#include "tests/support/play_watch.h"
 
 namespace {
 
 constexpr uint64_t kSeed = 1;
 const std::string kRecordName = "kept-game-seed-" + std::to_string(kSeed);
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
 
 // A record of game `game` (F2 + its low two bits) as the first game of a run with kSeed deals it.
 std::string SealedRecord(uint8_t game, bool spoiled, std::span<const uint8_t> keys) {
@@ -68,31 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   HeadlessBackend machine;
-  InstalledMachine installed(machine);
   machine.seed = kSeed;
   machine.keptStore.records[kRecordName] = record;
   TypeTheWayOutAtTheEnd(machine);
-  static GameState game;
-  PlayWatch watch([&](const GameState& played, const CellPosition& gap, const CellPosition& cursor) {
-    const std::string broken = BrokenPlayInvariant(played, gap, cursor);
-    if (!broken.empty()) Fail(broken.c_str());
-  });
-  // As --original plays: the comforts' hint would ask the solver, which no input waits for.
-  Settings settings;
-  settings.original = true;
-  Session session(game, settings);
-  session.Watch(watch);
-  session.KeepGames(kSeed, false);
-  const int code = RunPellarune(session);
-  if (code != 0 || machine.keysExhausted) Fail("the program did not come back to the menu and quit");
-  if (machine.toneSounding()) Fail("a tone was left on");
+  RunFuzzedProgram(machine, kSeed);
+  if (machine.keysExhausted) Broken("the program did not come back to the menu and quit", machine.keysRead());
   // Resumed (or taken back), the game was given up on the way out, and is kept only to be taken
   // back; else the record is set aside as it was.
   const auto aside = machine.keptStore.records.find(kRecordName + " set aside 1");
   const auto kept = machine.keptStore.records.find(kRecordName);
   if (kept != machine.keptStore.records.end() && KeptToResume(kept->second, kSeed)) {
-    Fail("a game given up is kept to be resumed");
+    Broken("a game given up is kept to be resumed", machine.keysRead());
   }
-  if (aside != machine.keptStore.records.end() && aside->second != record) Fail("the record was not set aside as it was");
+  if (aside != machine.keptStore.records.end() && aside->second != record) Broken("the record was not set aside as it was", machine.keysRead());
   return 0;
 }

@@ -20,65 +20,16 @@
 // runs as with --original), whose hint solves. The solved games' winning inputs
 // make the seed corpus (fuzz_seeds.cpp), fuzz/keys.dict the keys.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "game/play_loop.h"
+#include "fuzz/fuzzed_run.h"
 #include "platform/hosts/headless/headless.h"
-#include "platform/platform.h"
-#include "shell/menu.h"
-#include "shell/session.h"
-#include "tests/support/board_invariants.h"
 
 namespace {
-
-[[noreturn]] void Fail(const char* what, uint64_t keysRead) {
-  std::fprintf(stderr, "broken after %llu keys: %s\n", static_cast<unsigned long long>(keysRead), what);
-  std::abort();
-}
-
-// Checks the board before every key read of a game, and knows whether one is being read.
-class PlayCheck final : public PlayObserver {
- public:
-  PlayCheck(const GameState& game, const HeadlessBackend& machine) : game_(game), machine_(machine) {}
-  void BeforeKey(const GameState& played, const CellPosition& gap, const CellPosition& cursor) override {
-    if (&played != &game_) Fail("a game plays on another state", machine_.keysRead());
-    const std::string broken = BrokenPlayInvariant(played, gap, cursor);
-    if (!broken.empty()) Fail(broken.c_str(), machine_.keysRead());
-    inPlay = true;
-  }
-  void AfterKey(const GameState&, uint8_t) override { inPlay = false; }
-  bool inPlay = false;  // between a game's key read and its pass
-
- private:
-  const GameState& game_;
-  const HeadlessBackend& machine_;
-};
-
-// One run of the program on `machine`, its games kept in the machine's store, the board
-// checked before every key read of a game. Returns whether it ended in the middle of a game's
-// key read (the window closed on a game in play).
-bool RunProgram(HeadlessBackend& machine, uint64_t seed) {
-  InstalledMachine installed(machine);
-  static GameState game;
-  game = GameState{};  // as a program starts
-  PlayCheck check(game, machine);
-  // As --original plays: the comforts' hint would ask the solver, which no input waits for.
-  Settings settings;
-  settings.original = true;
-  Session session(game, settings);
-  session.Watch(check);
-  session.KeepGames(seed, false);
-  const int code = RunPellarune(session);
-  if (code != 0) Fail("the program did not end with code 0", machine.keysRead());
-  if (machine.toneSounding()) Fail("a tone was left on", machine.keysRead());
-  return check.inPlay;
-}
 
 std::string RecordName(uint64_t seed) { return "kept-game-seed-" + std::to_string(seed); }
 
@@ -113,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
   }
   if (!closed) TypeTheWayOutAtTheEnd(machine);
-  const bool endedInPlay = RunProgram(machine, seed);
-  if (!closed && machine.keysExhausted) Fail("the program did not come back to the menu and quit", machine.keysRead());
+  const bool endedInPlay = RunFuzzedProgram(machine, seed);
+  if (!closed && machine.keysExhausted) Broken("the program did not come back to the menu and quit", machine.keysRead());
   // A game is kept only while it is left unfinished, and unless a write failed, always then.
   const bool exact = !machine.keptStore.failWrites;
   const bool kept = StoreKeepsToResume(machine, seed);
-  if (kept && !(closed && endedInPlay)) Fail("a game won, given up or not begun is kept to be resumed", machine.keysRead());
-  if (exact && closed && endedInPlay && !kept) Fail("a game left in play is not kept", machine.keysRead());
+  if (kept && !(closed && endedInPlay)) Broken("a game won, given up or not begun is kept to be resumed", machine.keysRead());
+  if (exact && closed && endedInPlay && !kept) Broken("a game left in play is not kept", machine.keysRead());
   if (!closed) return 0;
 
   // The next start: the game kept is played again unseen, and shown as it was left.
@@ -128,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   again.keptStore.records = machine.keptStore.records;
   again.beforeKeyRead = [&again, &machine, compare = exact && kept](uint64_t read) {
     if (read == 0 && compare && !SameShown(again.screen(), machine.screen())) {
-      Fail("the game resumed is not shown as it was left", read);
+      Broken("the game resumed is not shown as it was left", read);
     }
   };
   TypeTheWayOutAtTheEnd(again);
-  RunProgram(again, seed);
-  if (again.keysExhausted) Fail("the program did not come back to the menu and quit", again.keysRead());
-  if (StoreKeepsToResume(again, seed)) Fail("a game given up is kept to be resumed", again.keysRead());
+  RunFuzzedProgram(again, seed);
+  if (again.keysExhausted) Broken("the program did not come back to the menu and quit", again.keysRead());
+  if (StoreKeepsToResume(again, seed)) Broken("a game given up is kept to be resumed", again.keysRead());
   return 0;
 }
