@@ -80,8 +80,13 @@ sanitize: deps-test
 # stay in the build tree. The solved games are made once by the normal build's solver, without
 # the fuzzers' instrumentation (fuzz/CMakeLists.txt).
 FUZZ_SOLVER = $(abspath $(BUILD))/fuzz/pellarune_fuzz_solved_games
-FUZZ_RUN = -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -close_fd_mask=2 -timeout=10 -print_final_stats=1 \
-  -artifact_prefix=$(FUZZ_BUILD)/
+FUZZ_RUN = -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/
+# The longest input of each fuzzer. A key input's own keys come after the winning presses of a
+# solved game (the thousands a Maxi win takes are not the input's): 4096 bytes are some 2000
+# moves, ten for each cell of the Maxi board. (The keeper's limit of 250 000 keys is beyond any
+# input; its tests meet it.) A kept record holds a whole game's keys.
+FUZZ_KEY_BYTES = 4096
+FUZZ_RECORD_BYTES = 65536
 fuzz-solver: deps-test configure
 	cmake --build $(BUILD) -j $(JOBS) --target pellarune_fuzz_solved_games
 
@@ -91,9 +96,10 @@ fuzz-smoke: fuzz-solver
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pellarune_key_fuzzer pellarune_kept_game_fuzzer pellarune_fuzz_seeds
 	./$(FUZZ_BUILD)/fuzz/pellarune_fuzz_seeds $(FUZZ_BUILD)/seeds
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/kept-corpus
-	./$(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer $(FUZZ_RUN) -dict=fuzz/keys.dict \
+	./$(FUZZ_BUILD)/fuzz/pellarune_key_fuzzer $(FUZZ_RUN) -max_len=$(FUZZ_KEY_BYTES) -dict=fuzz/keys.dict \
 	  $(FUZZ_BUILD)/corpus fuzz/corpus $(FUZZ_BUILD)/seeds/keys
-	./$(FUZZ_BUILD)/fuzz/pellarune_kept_game_fuzzer $(FUZZ_RUN) $(FUZZ_BUILD)/kept-corpus $(FUZZ_BUILD)/seeds/kept
+	./$(FUZZ_BUILD)/fuzz/pellarune_kept_game_fuzzer $(FUZZ_RUN) -max_len=$(FUZZ_RECORD_BYTES) \
+	  $(FUZZ_BUILD)/kept-corpus $(FUZZ_BUILD)/seeds/kept
 
 fuzz: FUZZ_SECONDS = 600
 fuzz: fuzz-smoke
@@ -103,7 +109,8 @@ fuzz: fuzz-smoke
 COVERAGE_SECONDS ?= 600
 COVERAGE_WORKERS ?= 8
 fuzz-coverage: fuzz-solver
-	PELLARUNE_FUZZ_SOLVER=$(FUZZ_SOLVER) ./tools/fuzz-coverage $(COVERAGE_SECONDS) $(COVERAGE_WORKERS)
+	PELLARUNE_FUZZ_SOLVER=$(FUZZ_SOLVER) FUZZ_KEY_BYTES=$(FUZZ_KEY_BYTES) FUZZ_RECORD_BYTES=$(FUZZ_RECORD_BYTES) \
+	  ./tools/fuzz-coverage $(COVERAGE_SECONDS) $(COVERAGE_WORKERS)
 
 # Speed, memory and sound figures in one table, from a Release build of their own; each row says
 # how to measure it again. docs/performance.md keeps a copy.

@@ -24,6 +24,7 @@ namespace {
 
 constexpr uint64_t kSeed = 1;
 constexpr uint8_t kHalf = 128;
+constexpr uint8_t kWhole = 255;
 constexpr int kTips = 6;
 constexpr uint64_t kTimedSeconds = 754;  // a kept game's time played, 12:34
 constexpr uint16_t kFailingFromKey = 300;
@@ -95,11 +96,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(keys);
   std::filesystem::create_directories(kept);
   for (uint8_t game = 0; game < 4; ++game) {
-    const SolvedGame& solved = ChosenSolvedGame(game, 0);
-    std::vector<uint8_t> won = Begun(0, solved.seed);
-    const std::vector<uint8_t> winning = WinningShare(solved, 255);
-    won.insert(won.end(), winning.begin(), winning.end());
-    won.insert(won.end(), {kKeyReturn, kKeyReturn});
+    std::vector<uint8_t> won = Begun(kSolvedShareBit);
+    won.insert(won.end(), {game, kWhole, kKeyReturn, kKeyReturn});
     Write(keys / (std::string("won-") + kGames[game]), won);
 
     std::vector<uint8_t> half = Begun(kSolvedShareBit);
