@@ -3,9 +3,22 @@
 #include "solver/assignment.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// Four columns' numbers at once (the compiler's vectors: SSE natively, SIMD in the browser).
+using Lanes = int32_t __attribute__((vector_size(16)));
+Lanes Splat(int32_t value) { return Lanes{value, value, value, value}; }
+Lanes Load(const int32_t* at) {
+  Lanes lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+void Store(int32_t* at, Lanes lanes) { std::memcpy(at, &lanes, sizeof lanes); }
+// `yes` in the lanes where `mask` is -1, `no` where it is 0.
+Lanes Choose(Lanes mask, Lanes yes, Lanes no) { return (mask & yes) | (~mask & no); }
 
 DistanceTable Measure(BoardSize size) {
   const BoardGraph& graph = GraphOf(size);
@@ -64,7 +77,8 @@ void Assignment::CostRow(int row) {
 // Grows a tree of tight edges from `row` until it reaches a free column, then turns the path
 // round: one more row assigned, the values kept feasible and tight on the assigned edges.
 // The search is Dijkstra's: least_ holds each column's distance from `row`, and the values of
-// the rows and columns it reached are moved by their distances once, at the end.
+// the rows and columns it reached are moved by their distances once, at the end. The columns
+// are looked at four at a time; the nearest is the first of the least distance, as one at a time.
 void Assignment::Augment(int row) {
   const int n = size_;
   rowOf_[0] = static_cast<int16_t>(row);
@@ -72,30 +86,41 @@ void Assignment::Augment(int row) {
   int reached = 0;
   int32_t distance = 0;  // of the column last reached
   std::fill(least_.begin(), least_.begin() + n + 1, INT32_MAX);
-  std::fill(done_.begin(), done_.begin() + n + 1, false);
+  std::fill(inTree_.begin(), inTree_.begin() + n + 1, 0);
+  std::fill(inTree_.begin() + n + 1, inTree_.end(), -1);
+  const Lanes far = Splat(INT32_MAX);
   do {
-    done_[column] = true;
+    inTree_[column] = -1;
     reachedAt_[column] = distance;
     order_[reached++] = static_cast<int16_t>(column);
     const int from = rowOf_[column];
     const int32_t* cost = cost_[from - 1].data() - 1;
-    const int32_t base = distance - rowValue_[from];
-    int32_t nearest = INT32_MAX;
-    int nextColumn = 0;
-    for (int to = 1; to <= n; ++to) {
-      if (done_[to]) continue;
-      const int32_t through = cost[to] + base - columnValue_[to];
-      if (through < least_[to]) {
-        least_[to] = through;
-        previous_[to] = static_cast<int16_t>(column);
-      }
-      if (least_[to] < nearest) {
-        nearest = least_[to];
-        nextColumn = to;
+    const Lanes base = Splat(distance - rowValue_[from]);
+    const Lanes parent = Splat(column);
+    Lanes nearest = far, nearestColumn = Splat(0);
+    Lanes columns = Lanes{1, 2, 3, 4};
+    for (int to = 1; to <= n; to += kLanes, columns += Splat(kLanes)) {
+      const Lanes open = ~Load(&inTree_[to]);
+      const Lanes through = Load(&cost[to]) + base - Load(&columnValue_[to]);
+      Lanes least = Load(&least_[to]);
+      const Lanes nearer = open & (through < least);
+      least = Choose(nearer, through, least);
+      Store(&least_[to], least);
+      Store(&previous_[to], Choose(nearer, parent, Load(&previous_[to])));
+      const Lanes candidate = Choose(open, least, far);
+      const Lanes first = candidate < nearest;
+      nearest = Choose(first, candidate, nearest);
+      nearestColumn = Choose(first, columns, nearestColumn);
+    }
+    // Of the four lanes' nearest columns, the first of the least distance.
+    distance = INT32_MAX;
+    column = 0;
+    for (int lane = 0; lane < kLanes; ++lane) {
+      if (nearest[lane] < distance || (nearest[lane] == distance && distance != INT32_MAX && nearestColumn[lane] < column)) {
+        distance = nearest[lane];
+        column = nearestColumn[lane];
       }
     }
-    distance = nearest;
-    column = nextColumn;
   } while (rowOf_[column] != 0);
   for (int at = 0; at < reached; ++at) {
     const int done = order_[at];

@@ -53,16 +53,24 @@ class Assignment {
   void Augment(int row);  // assigns the free row `row` (from 1) by a shortest augmenting path
   int32_t Total() const;
 
+  // Augment looks at the columns four at a time: the rows of the costs and the columns' arrays
+  // have room for a last four that reaches past the board's cells.
+  static constexpr int kLanes = 4;
+  static constexpr int kColumnRoom = kMostCells + kLanes;
+
   const BoardGraph* graph_ = nullptr;
   const DistanceTable* distances_ = nullptr;
   Fits fits_;
   std::array<int8_t, kMostCells> kind_{};
   int size_ = 0;
-  std::array<std::array<int32_t, kMostCells>, kMostCells> cost_{};
+  std::array<std::array<int32_t, kColumnRoom>, kMostCells> cost_{};
   // The Hungarian method's arrays, indexed from 1 (0 is its free row and column).
-  std::array<int32_t, kMostCells + 1> rowValue_{}, columnValue_{}, least_{}, reachedAt_{};
-  std::array<int16_t, kMostCells + 1> rowOf_{}, previous_{}, order_{};
-  std::array<bool, kMostCells + 1> done_{};
+  std::array<int32_t, kMostCells + 1> rowValue_{}, reachedAt_{};
+  std::array<int32_t, kColumnRoom> columnValue_{}, least_{}, previous_{};
+  std::array<int16_t, kMostCells + 1> rowOf_{}, order_{};
+  // -1 for a column in the augmenting path's tree (and for the room past the board's columns),
+  // 0 for the others.
+  std::array<int32_t, kColumnRoom> inTree_{};
 };
 
 // The lower bound on the tips that win the position of `game` (any Gap, any corner colours): 0
