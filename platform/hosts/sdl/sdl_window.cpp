@@ -142,7 +142,6 @@ bool SdlWindow::Open(int scale, bool fullscreen, std::string& error) {
   if (!UserChoseRenderer() && !HasRenderNode() && SurfaceTakesFramePixels(window_)) {
     ShowIcon(window_);
     drawsOnSurface_ = true;
-    frame_.assign(kFramePixels, 0);
     return true;
   }
   renderer_ = CreateRenderer(window_);
@@ -168,7 +167,7 @@ bool SdlWindow::Open(int scale, bool fullscreen, std::string& error) {
 
 void SdlWindow::Show(const uint32_t* argb) {
   if (drawsOnSurface_) {
-    std::copy(argb, argb + kFramePixels, frame_.begin());
+    frame_ = argb;
   } else {
     SDL_UpdateTexture(texture_, nullptr, argb, kFrameWidth * kPixelBytes);
   }
@@ -212,7 +211,7 @@ SDL_Rect SdlWindow::DrawOnSurface(SDL_Surface* surface, const FrameRect& rect) {
   const uint32_t* previous = nullptr;
   for (int y = top; y < bottom; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(place.top + y) * surface->pitch) + place.left;
-    const uint32_t* source = frame_.data() + place.rows[static_cast<size_t>(y)] * kFrameWidth;
+    const uint32_t* source = frame_ + place.rows[static_cast<size_t>(y)] * kFrameWidth;
     if (source == previous) {
       // The same frame row as the line above: its pixels again.
       std::copy_n(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(row) - surface->pitch) + left,
@@ -237,7 +236,7 @@ void SdlWindow::ShowAgainOnSurface() {
   SDL_Surface* surface = Surface();
   if (!surface) return;
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  DrawOnSurface(surface, kWholeFrame);
+  if (frame_) DrawOnSurface(surface, kWholeFrame);
   SDL_UpdateWindowSurface(window_);
 }
 
@@ -245,12 +244,10 @@ void SdlWindow::ShowRects(const uint32_t* argb, std::span<const FrameRect> rects
   if (drawsOnSurface_) {
     SDL_Surface* surface = Surface();
     if (!surface) return;
+    frame_ = argb;
     std::array<SDL_Rect, FrameRegion::kMostRects> shown{};
     size_t count = 0;
     for (const FrameRect& rect : rects) {
-      for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        std::copy_n(argb + y * kFrameWidth + rect.x, rect.width, frame_.begin() + y * kFrameWidth + rect.x);
-      }
       const SDL_Rect area = DrawOnSurface(surface, rect);
       if (count < shown.size() && area.w > 0 && area.h > 0) shown[count++] = area;
     }

@@ -38,7 +38,9 @@ class SdlWindow {
   bool IsOpen() const { return texture_ != nullptr || drawsOnSurface_; }
   SDL_Window* Handle() const { return window_; }
 
-  // Shows a frame of kFramePixels ARGB8888 pixels, filling the 4:3 area of the window.
+  // Shows a frame of kFramePixels ARGB8888 pixels, filling the 4:3 area of the window. The
+  // pixels (the frame pacer's) stay as they are until the next Show or ShowRects: the window
+  // shows them again from there.
   void Show(const uint32_t* argb);
   // Shows a frame that differs from the one last shown only inside `rects`.
   void ShowRects(const uint32_t* argb, std::span<const FrameRect> rects);
@@ -86,9 +88,9 @@ class SdlWindow {
   bool keepsPicture_ = false;  // the renderer draws into the window's own, lasting picture
   int openedScale_ = 1;
   // Without a graphics device the frame is scaled straight into the window's own surface, no
-  // renderer between; frame_ holds the frame shown, for showing it again.
+  // renderer between; frame_ is the frame shown, for showing it again (none yet: black).
   bool drawsOnSurface_ = false;
-  std::vector<uint32_t> frame_;
+  const uint32_t* frame_ = nullptr;
   SurfacePlace place_;
   std::string question_;  // in the title while it is asked
   std::string status_;    // the player's status line, in the title otherwise
