@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+// Records set aside (kept games that could not be resumed) are kept for the player to look at:
+// the newest few, the older ones removed as another is set aside.
+inline constexpr size_t kSetAsideRecordsKept = 5;
+
 class KeptStore {
  public:
   virtual ~KeptStore() = default;

@@ -152,6 +152,52 @@ TEST_F(StateFolderTest, ARecordIsWrittenWholeAppendedReadBackAndOnlyItsOwnerMayR
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/kept-game"));
 }
 
+// Of the records set aside only the newest few stay, each set aside numbered on from the newest;
+// the record kept, other records' set-aside ones and what is no set-aside record stay as they are.
+TEST_F(StateFolderTest, OnlyTheNewestRecordsSetAsideStay) {
+  ASSERT_TRUE(std::filesystem::create_directories(Folder()));
+  const auto write = [&](const std::string& name, const std::string& text) { std::ofstream(Folder() + "/" + name) << text; };
+  for (int number = 1; number <= 7; ++number) write("kept-game.set-aside-" + std::to_string(number), "old " + std::to_string(number));
+  const std::string elsewhere = home_ + "/elsewhere";
+  { std::ofstream(elsewhere) << "not ours"; }
+  std::filesystem::remove(Folder() + "/kept-game.set-aside-2");
+  std::filesystem::create_symlink(elsewhere, Folder() + "/kept-game.set-aside-2");
+  std::filesystem::remove(Folder() + "/kept-game.set-aside-3");
+  std::filesystem::create_directory(Folder() + "/kept-game.set-aside-3");
+  const std::vector<std::string> others = {"kept-game-seed-7", "kept-game-seed-7.set-aside-1", "best-results",
+                                           "kept-game.set-aside-01", "kept-game.set-aside-1x", "kept-game.set-aside-"};
+  for (const std::string& other : others) write(other, "other");
+
+  StateFolderStore store;
+  std::string why;
+  ASSERT_TRUE(store.Claim("kept-game", why)) << why;
+  ASSERT_TRUE(store.Write("eighth", why));
+  EXPECT_EQ(store.SetAside(why), "'" + Folder() + "/kept-game.set-aside-8'") << why;
+  // The set-aside records left, by number, with what each holds.
+  const auto asides = [&] {
+    std::vector<std::string> left;
+    const std::regex record("kept-game\\.set-aside-([1-9][0-9]*)");
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+      const std::string name = entry.path().filename();
+      std::smatch number;
+      if (entry.is_regular_file() && !entry.is_symlink() && std::regex_match(name, number, record)) {
+        left.push_back(number[1].str() + ":" + Contents(entry.path()));
+      }
+    }
+    std::sort(left.begin(), left.end());
+    return left;
+  };
+  EXPECT_EQ(asides(), (std::vector<std::string>{"4:old 4", "5:old 5", "6:old 6", "7:old 7", "8:eighth"}));
+  ASSERT_TRUE(store.Write("ninth", why));
+  EXPECT_EQ(store.SetAside(why), "'" + Folder() + "/kept-game.set-aside-9'") << why;
+  EXPECT_EQ(asides(), (std::vector<std::string>{"5:old 5", "6:old 6", "7:old 7", "8:eighth", "9:ninth"}));
+
+  EXPECT_TRUE(std::filesystem::is_symlink(Folder() + "/kept-game.set-aside-2")) << "a link was removed";
+  EXPECT_EQ(Contents(elsewhere), "not ours");
+  EXPECT_TRUE(std::filesystem::is_directory(Folder() + "/kept-game.set-aside-3")) << "a folder was removed";
+  for (const std::string& other : others) EXPECT_EQ(Contents(Folder() + "/" + other), "other") << other;
+}
+
 TEST_F(StateFolderTest, ASecondStoreCannotClaimTheSameRecordWhileTheFirstLives) {
   std::string why;
   {

@@ -1,15 +1,21 @@
 // Records kept between runs in the user's state folder, written so that a crash cannot tear them.
 #include "platform/hosts/sdl/state_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/quoted.h"
 
@@ -17,7 +23,7 @@ namespace {
 
 constexpr mode_t kOwnerOnlyFolder = 0700;
 constexpr mode_t kOwnerOnlyFile = 0600;
-constexpr int kMostSetAside = 1000;
+constexpr size_t kMostSetAsideDigits = 18;  // within a uint64_t
 constexpr mode_t kOthersBits = 077;
 
 
@@ -243,13 +249,56 @@ void StateFolderStore::Discard() {
   unlink(path_.c_str());
 }
 
+namespace {
+
+// N of a file NAME.set-aside-N, written as it is written here (no leading zero); none for any
+// other name.
+std::optional<uint64_t> SetAsideNumber(std::string_view file, std::string_view prefix) {
+  if (file.substr(0, prefix.size()) != prefix) return std::nullopt;
+  const std::string_view digits = file.substr(prefix.size());
+  if (digits.empty() || digits.size() > kMostSetAsideDigits || digits[0] == '0') return std::nullopt;
+  uint64_t number = 0;
+  for (char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    number = number * 10 + static_cast<uint64_t>(digit - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
+// Numbered on from the newest set aside; of the older records only the newest few stay. Only
+// the regular files of this record's set-aside names are removed: nothing else in the folder.
 std::string StateFolderStore::SetAside(std::string& why) {
   CloseRecord();
-  for (int number = 1; number <= kMostSetAside; ++number) {
-    const std::string aside = path_ + ".set-aside-" + std::to_string(number);
-    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return QuotedPath(aside);
-    if (errno != EEXIST) break;
+  const std::string name = path_.substr(folder_.size() + 1);
+  const std::string prefix = name + ".set-aside-";
+  DIR* folder = opendir(folder_.c_str());
+  if (!folder) {
+    why = Failed("cannot read the folder", folder_);
+    return "";
   }
-  why = Failed("cannot rename", path_);
-  return "";
+  uint64_t newest = 0;
+  std::vector<uint64_t> records;  // the regular files among them
+  for (const dirent* entry = readdir(folder); entry; entry = readdir(folder)) {
+    const std::optional<uint64_t> number = SetAsideNumber(entry->d_name, prefix);
+    if (!number) continue;
+    newest = std::max(newest, *number);
+    struct stat status {};
+    if (fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+      records.push_back(*number);
+    }
+  }
+  const std::string aside = folder_ + "/" + prefix + std::to_string(newest + 1);
+  if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+    why = Failed("cannot rename", path_);
+    closedir(folder);
+    return "";
+  }
+  std::sort(records.begin(), records.end(), std::greater<>());
+  for (size_t older = kSetAsideRecordsKept - 1; older < records.size(); ++older) {
+    unlinkat(dirfd(folder), (prefix + std::to_string(records[older])).c_str(), 0);
+  }
+  closedir(folder);
+  return QuotedPath(aside);
 }

@@ -8,7 +8,8 @@
 // is cut off again, leaving the record as it was. NAME.lock, locked
 // (flock) for as long as the store lives, keeps a second program from claiming the same record;
 // the lock goes with the process, however it ends. A record set aside becomes
-// NAME.set-aside-1 (or the next number free). A record beside it (the best results) is a file of
+// NAME.set-aside-N, numbered on from the newest set aside, and of the older ones only the
+// newest few stay. A record beside it (the best results) is a file of
 // the same folder, written whole in the same way.
 #pragma once
 

@@ -108,7 +108,7 @@ class PageStore final : public KeptStore {
   void Discard() override { pellarune_store_discard(); }
   std::string SetAside(std::string& why) override {
     Reason aside;
-    if (pellarune_store_set_aside(aside.text, sizeof aside.text) == 0) return aside.text;
+    if (pellarune_store_set_aside(static_cast<int>(kSetAsideRecordsKept), aside.text, sizeof aside.text) == 0) return aside.text;
     why = aside.text;
     return "";
   }

@@ -52,8 +52,8 @@ mergeInto(LibraryManager.library, {
     return reason ? 1 : 0;
   },
   pellarune_store_discard: function () { PellarunePage.store.discard(); },
-  pellarune_store_set_aside: function (key, keyBytes) {
-    const aside = PellarunePage.store.setAside();
+  pellarune_store_set_aside: function (kept, key, keyBytes) {
+    const aside = PellarunePage.store.setAside(kept);
     stringToUTF8(aside.key || aside.reason, key, keyBytes);
     return aside.key ? 0 : 1;
   },

@@ -61,8 +61,9 @@ void pellarune_store_copy(char* bytes);
 int pellarune_store_write(const char* bytes, int length, char* why, int whyBytes);
 int pellarune_store_append(const char* bytes, int length, char* why, int whyBytes);
 void pellarune_store_discard();
-// Moves the record aside: 0, with its new key in `key`, or the reason.
-int pellarune_store_set_aside(char* key, int keyBytes);
+// Moves the record aside, keeping the newest `kept` records set aside: 0, with its new key in
+// `key`, or the reason.
+int pellarune_store_set_aside(int kept, char* key, int keyBytes);
 // A record beside the claimed one, under `name`: read (its length, -1 when there is none; its
 // bytes then into `bytes`), or written whole (0 when done, else the reason in `why`).
 double pellarune_store_read_beside(const char* name);

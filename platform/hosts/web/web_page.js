@@ -32,7 +32,6 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   const kTipVibrationMs = 15;
   // The news of play in the program's order (GameNews, platform.h), and what each says.
   const kNews = ['started', 'resumed', 'tipped', 'won', 'given up'];
-  const kKeptAside = 5;  // set-aside records kept: the newest ones
   const kSettingsKey = 'pellarune settings';
 
   const canvas = document.getElementById('screen');
@@ -812,8 +811,8 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       }
       return '';
     },
-    // Numbered on from the newest; of the older ones only the newest few stay.
-    setAside() {
+    // Numbered on from the newest; of them only the newest `kept` stay, this one included.
+    setAside(kept) {
       if (this.refusal) return {reason: this.refusal};
       const prefix = this.key + ' set aside ';
       const numbers = [];
@@ -831,7 +830,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         return {reason: 'the page\'s storage refused it (' + error.name + '): ' + kLeftInPlace};
       }
       this.discard();
-      for (const old of numbers.slice(kKeptAside - 1)) this.storage.removeItem(prefix + old);
+      for (const old of numbers.slice(kept - 1)) this.storage.removeItem(prefix + old);
       showMessage(texts.setAside + aside);
       return {key: aside};
     },
