@@ -254,7 +254,8 @@ void PlayUnseen(bool unseen);
 
 // A host with more around the screens (a web page: its controls, a line read aloud, a short
 // vibration) is told what the game does; the others let it pass. While play is unseen a game's
-// start is still told (where its board lies), its tips and its end are not.
+// start is still told (where its board lies), its tips and its end are not. GivenUp is also told
+// at the start when a game given up in an earlier run can be taken back.
 enum class GameNews : uint8_t { Started, Resumed, Tipped, Won, GivenUp };
 
 // A rectangle of the graphics screen, its edges included.

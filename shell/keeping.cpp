@@ -62,12 +62,13 @@ class Keeper final : public GameKeeper {
       : runSeed_(runSeed), takeBack_(takeBack), news_(news) {}
 
   // Reads what the record holds; a record that cannot be resumed is set aside, and a game given
-  // up is kept to be taken back.
+  // up is kept to be taken back: the host hears of it as of a game given up in this run.
   void Load() {
     kept_ = Read();
     if (kept_ && KeysBeforeGivingUp(kept_->keys)) {
       givenUp_ = true;
       kept_.reset();
+      if (takeBack_) TellHost(GameNews::GivenUp);
     }
   }
 

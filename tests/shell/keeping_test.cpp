@@ -167,6 +167,7 @@ TEST_P(KeptGameTest, IsResumedWhereItWasLeftAndGoesOnAsIfNothingHappened) {
   const RunEnd fourth = RunKeeping({}, {third.records});
   EXPECT_FALSE(fourth.firstFrame == left.frame) << "a game given up was resumed";
   EXPECT_EQ(fourth.records, third.records);
+  EXPECT_EQ(fourth.news, std::vector<GameNews>{GameNews::GivenUp}) << "the host did not hear it can be taken back";
   const RunEnd takenBack = RunKeeping({'u'}, {third.records});
   EXPECT_EQ(takenBack.errors, "");
   EXPECT_TRUE(takenBack.frame == resumed.frame) << "the game given up did not come back as it was";
@@ -174,6 +175,8 @@ TEST_P(KeptGameTest, IsResumedWhereItWasLeftAndGoesOnAsIfNothingHappened) {
   StateFolder original{resumed.records};
   original.original = true;
   EXPECT_EQ(RunKeeping({kEsc}, original).records, Records{}) << "--original kept a game given up";
+  original.records = third.records;
+  EXPECT_EQ(RunKeeping({}, original).news, std::vector<GameNews>{}) << "--original offered a take back";
 }
 
 // Undos, redos and hints are the keys they typed: a game left after them is resumed as it was,

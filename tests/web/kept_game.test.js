@@ -47,6 +47,38 @@ test('a game left by a reload or a closed tab is resumed as it was; ?new=1 disca
   await context.close();
 });
 
+test('after a reload Take back is shown while a game given up can be taken back, and not with ?original=1', async () => {
+  const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}});
+  const keys = ['F2', ...Words(Expect('tips', kSeed, 4))];
+  const takeBackShown = (page) => page.isVisible('#take-back');
+  const page = await OpenTab(context, '?seed=' + kSeed);
+  await AssertFrame(page, kSeed, [], 'the menu');
+  assert.ok(!(await takeBackShown(page)), 'Take back with nothing to take back');
+  await Press(page, [...keys, 'Escape']);
+  await AssertFrame(page, kSeed, [...keys, 'Escape'], 'the menu after the give-up');
+  assert.ok(await takeBackShown(page), 'Take back before the reload');
+
+  await page.reload();
+  page.typed = 0;
+  page.pressed = 0;
+  await AssertFrame(page, kSeed, [], 'the menu after the reload');
+  assert.ok(await takeBackShown(page), 'no Take back after the reload');
+  assert.equal(await page.textContent('#news'), '', 'news of a give-up at the start');
+  await page.click('#take-back');
+  page.typed++;
+  await AssertFrame(page, kSeed, keys, 'the game taken back after the reload');
+  assert.ok(!(await takeBackShown(page)), 'Take back in the game taken back');
+  await Press(page, ['Escape']);
+  await Settle(page);
+  await page.close();
+
+  const original = await OpenTab(context, '?seed=' + kSeed + '&original=1');
+  await AssertFrame(original, kSeed, ['--original'], 'the menu with ?original=1');
+  assert.ok(!(await takeBackShown(original)), 'Take back with ?original=1');
+  for (const tab of [page, original]) AssertNoProblems(tab);
+  await context.close();
+});
+
 test('a game resumed after a reload goes on counting its time played from where it was', async () => {
   const context = await harness.browser.newContext({viewport: {width: 1000, height: 800}});
   const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);

@@ -955,7 +955,8 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         say(texts.won);
         break;
       case 'given up':
-        say(texts.givenUp);
+        // Told at the start too, of a game given up before the page was loaded: nothing to say.
+        if (boardBoxes) say(texts.givenUp);
         document.body.classList.add('given-up');
         break;
     }
