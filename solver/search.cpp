@@ -138,13 +138,15 @@ void BeamSearch::Tipped(Position& position, int gap, int stone, int moved) const
 
 void BeamSearch::Rebound(int member) {
   const int8_t* kind = board(member).data();
-  // Four sums side by side: the lookups do not wait for one another.
+  // Four sums side by side: the lookups do not wait for one another. The cells' rows of values
+  // are walked by a pointer, which the browser's compiler does not work out by itself.
+  const auto* values = value_.data();
   std::array<int32_t, 4> sums{};
   int cell = 0;
-  for (; cell + 4 <= cells_; cell += 4) {
-    for (int lane = 0; lane < 4; ++lane) sums[lane] += value_[cell + lane][kind[cell + lane] + 1];
+  for (; cell + 4 <= cells_; cell += 4, values += 4) {
+    for (int lane = 0; lane < 4; ++lane) sums[lane] += values[lane][kind[cell + lane] + 1];
   }
-  for (; cell < cells_; ++cell) sums[0] += value_[cell][kind[cell] + 1];
+  for (; cell < cells_; ++cell, ++values) sums[0] += (*values)[kind[cell] + 1];
   position(member).bound = sums[0] + sums[1] + sums[2] + sums[3];
 }
 
