@@ -270,20 +270,54 @@ async function AssertWinningMelody(page, seed, before, winning) {
   await Press(page, winning.slice(-1));
   const melody = ExpectedTones(seed, [...before, ...winning.slice(0, -1)], winning.slice(-1));
   assert.equal(melody.tones.length, 5, 'the melody has five notes');
-  AssertSamples(await RecordedSound(page, kSampleRate / 10), melody.samples, 'the melody');
+  const recorded = await RecordedSound(page, kSampleRate / 10);
+  const heldUpMs = await page.evaluate(() => pellarune.state.heldUpMs);
+  AssertSamples(recorded, melody.samples, 'the melody' + (heldUpMs ? ' (the page was held up ' + heldUpMs.toFixed(1) + ' ms)' : ''));
 }
 
-function AssertSamples(recorded, expected, what) {
+// How the recorded sound differs from the expected samples followed by silence; empty when not.
+function SoundDifference(recorded, expected) {
   const sound = recorded.slice(0, expected.length);
   let first = -1;
   for (let i = 0; i < expected.length && first < 0; ++i) if (sound[i] !== expected[i]) first = i;
-  assert.equal(first, -1, what + ': the samples differ from sample ' + first + ' on');
+  if (first >= 0) return 'the samples differ from sample ' + first + ' on';
   const loudAfter = recorded.slice(expected.length).findLastIndex((sample) => sample !== 0) + 1;
-  assert.equal(loudAfter, 0, what + ': silence after it');
+  return loudAfter > 0 ? 'silence after it (' + loudAfter + ' samples are not)' : '';
+}
+
+function AssertSamples(recorded, expected, what) {
+  const difference = SoundDifference(recorded, expected);
+  assert.equal(difference, '', what + ': ' + difference);
+}
+
+// A page held up past a timed wait's end while a tone sounds lengthens the tone, as a slow PC
+// did; a beep heard on such a page is heard again, a few times at most.
+const kHeldUpMs = 1;
+const kBeepHearings = 3;
+
+// `key`, refused after `before`, beeps 25 ms at 440 Hz, the synthesiser's very samples; gives the
+// keys typed, `before` and the key once for each hearing.
+async function AssertRefusalBeep(page, seed, before, key, what) {
+  const keys = [...before];
+  for (let hearing = 1; ; ++hearing) {
+    await Settle(page);
+    await StartRecording(page);
+    await Press(page, [key]);
+    const beep = ExpectedTones(seed, keys, [key]);
+    assert.deepEqual(beep.tones, ['440 25'], what + ': one beep');
+    const recorded = await RecordedSound(page, kSampleRate / 10);
+    const heldUpMs = await page.evaluate(() => pellarune.state.heldUpMs);
+    await page.evaluate(() => pellarune.recordAudio(false));
+    keys.push(key);
+    const difference = SoundDifference(recorded, beep.samples);
+    if (difference && heldUpMs >= kHeldUpMs && hearing < kBeepHearings) continue;
+    assert.equal(difference, '', what + ': ' + difference + (heldUpMs ? ' (the page was held up ' + heldUpMs.toFixed(1) + ' ms)' : ''));
+    return keys;
+  }
 }
 
 module.exports = {
   harness, Start, Stop, Expect, ExpectedFrames, ExpectedTones, Words, Taps, OpenPage, OpenTab, Press, TypeAhead, Settle,
   PagePoint, PointIn, CanvasPlace, CellPixel, Tap, TapAhead, CanvasPixels, AssertFrame, AssertNoProblems, StartRecording, RecordedSound,
-  AssertSamples, WinnableMiniGame, AssertWinningMelody, kSampleRate, kSettleMs, kWinnableFrom, kFrameWidth, kFrameHeight,
+  AssertSamples, AssertRefusalBeep, WinnableMiniGame, AssertWinningMelody, kSampleRate, kSettleMs, kWinnableFrom, kFrameWidth, kFrameHeight,
 };

@@ -7,8 +7,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  harness, Start, Stop, ExpectedTones, Press, Settle, AssertFrame, AssertNoProblems, StartRecording, RecordedSound,
-  AssertSamples, OpenPage, WinnableMiniGame, AssertWinningMelody, kSampleRate, kSettleMs,
+  harness, Start, Stop, Press, Settle, AssertFrame, AssertNoProblems, AssertRefusalBeep, OpenPage, WinnableMiniGame,
+  AssertWinningMelody, kSettleMs,
 } = require('./harness.js');
 
 const kPollMs = 50;
@@ -117,11 +117,7 @@ test('the sound comes with the page: a connection lost before the first key leav
   page.on('requestfailed', (request) => failed.push(new URL(request.url()).pathname));
   await page.context().setOffline(true);
   await Press(page, ['F2', 'ArrowLeft']);
-  await Settle(page);
-  await StartRecording(page);
-  await Press(page, ['ArrowLeft']);
-  const beep = ExpectedTones(5, ['F2', 'ArrowLeft'], ['ArrowLeft']);
-  AssertSamples(await RecordedSound(page, kSampleRate / 10), beep.samples, 'the refusal beep, offline');
+  await AssertRefusalBeep(page, 5, ['F2', 'ArrowLeft'], 'ArrowLeft', 'the refusal beep, offline');
   // The browser may fetch the favicon only now, and fail: that is its own, and the one.
   assert.ok(failed.every((file) => file === '/icons/32.png'), 'only the favicon failed: ' + failed.join(' '));
   const lost = page.problems.filter((problem) => problem.includes('ERR_INTERNET_DISCONNECTED'));

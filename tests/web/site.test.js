@@ -8,8 +8,8 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const {
-  Start, Stop, Expect, ExpectedFrames, ExpectedTones, Words, OpenPage, Press, Settle, CanvasPixels, AssertFrame,
-  AssertNoProblems, StartRecording, RecordedSound, AssertSamples, WinnableMiniGame, AssertWinningMelody, kSampleRate,
+  Start, Stop, Expect, ExpectedFrames, Words, OpenPage, Press, Settle, CanvasPixels, AssertFrame,
+  AssertNoProblems, WinnableMiniGame, AssertRefusalBeep, AssertWinningMelody,
   kSettleMs,
 } = require('./harness.js');
 
@@ -17,20 +17,6 @@ const kSeed = 5;
 
 before(Start);
 after(Stop);
-
-// ---- The speaker -----------------------------------------------------------------------------
-// A refused key in the Mini game: one 25 ms beep at 440 Hz, the synthesiser's very samples,
-// though the audio graph was suspended when the key came.
-async function AssertRefusalBeep(page, seed) {
-  await Press(page, ['F2', 'ArrowLeft']);
-  await Settle(page);
-  await StartRecording(page);
-  await Press(page, ['ArrowLeft']);
-  const beep = ExpectedTones(seed, ['F2', 'ArrowLeft'], ['ArrowLeft']);
-  assert.deepEqual(beep.tones, ['440 25']);
-  AssertSamples(await RecordedSound(page, kSampleRate / 10), beep.samples, 'the refusal beep');
-  await page.evaluate(() => pellarune.recordAudio(false));
-}
 
 // ---- The tests -------------------------------------------------------------------------------
 test('menu, help, a Mini game with tips and the menu again show the headless frames', async () => {
@@ -57,9 +43,9 @@ test('menu, help, a Mini game with tips and the menu again show the headless fra
 test('a refused key beeps and a won game plays the melody, sample for sample', async () => {
   const {seed, winning} = WinnableMiniGame();
   const page = await OpenPage('?seed=' + seed);
-  await AssertRefusalBeep(page, seed);
-
-  const before = ['F2', 'ArrowLeft', 'ArrowLeft', 'ArrowRight'];
+  // A refused key in the Mini game, though the audio graph was suspended when the key came.
+  await Press(page, ['F2', 'ArrowLeft']);
+  const before = [...await AssertRefusalBeep(page, seed, ['F2', 'ArrowLeft'], 'ArrowLeft', 'the refusal beep'), 'ArrowRight'];
   await Press(page, ['ArrowRight']);
   await AssertWinningMelody(page, seed, before, winning);
 
@@ -71,7 +57,8 @@ test('a refused key beeps and a won game plays the melody, sample for sample', a
 
 test('without audio worklets a ScriptProcessor plays the same beep; without Web Audio the game is silent', async () => {
   const fallback = await OpenPage('?seed=' + kSeed, () => { delete window.AudioWorkletNode; });
-  await AssertRefusalBeep(fallback, kSeed);
+  await Press(fallback, ['F2', 'ArrowLeft']);
+  await AssertRefusalBeep(fallback, kSeed, ['F2', 'ArrowLeft'], 'ArrowLeft', 'the refusal beep without worklets');
   AssertNoProblems(fallback);
   await fallback.close();
 

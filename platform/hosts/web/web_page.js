@@ -57,6 +57,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     runs: 1,   // programs started in the page
     shownNow: 0,  // the screen shown at once before work that draws nothing (the demo's solving)
     ended: false,
+    heldUpMs: 0,  // the latest a timed wait woke after its time, since the speaker's recording began
   };
   // A measurement (the bench's) may install window.pellaruneProbe before the page runs: it is
   // told of every frame shown, key pressed, wait for a key and timed wait.
@@ -299,7 +300,10 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       function check() {
         if (mine !== run) return;
         const left = deadlineMs - performance.now();
-        if (left <= 0) resolve();
+        if (left <= 0) {
+          state.heldUpMs = Math.max(state.heldUpMs, -left);
+          resolve();
+        }
         else if (left > kTimerClampMs + 1) setTimeout(check, left - 1);
         else onNextTask(check);
       }
@@ -1074,6 +1078,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     audioState: function () { return speaker.graph ? speaker.graph.state : 'none'; },
     recordAudio: function (on) {
       speaker.recording = on ? [] : null;
+      state.heldUpMs = 0;
       if (speaker.node && speaker.node.port) speaker.node.port.postMessage({record: on});
     },
     recordedAudio: function () { return speaker.recording; },
