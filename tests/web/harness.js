@@ -270,9 +270,7 @@ async function AssertWinningMelody(page, seed, before, winning) {
   await Press(page, winning.slice(-1));
   const melody = ExpectedTones(seed, [...before, ...winning.slice(0, -1)], winning.slice(-1));
   assert.equal(melody.tones.length, 5, 'the melody has five notes');
-  const recorded = await RecordedSound(page, kSampleRate / 10);
-  const heldUpMs = await page.evaluate(() => pellarune.state.heldUpMs);
-  AssertSamples(recorded, melody.samples, 'the melody' + (heldUpMs ? ' (the page was held up ' + heldUpMs.toFixed(1) + ' ms)' : ''));
+  await AssertSoundOf(page, await RecordedSound(page, kSampleRate / 10), melody.samples, 'the melody');
 }
 
 // How the recorded sound differs from the expected samples followed by silence; empty when not.
@@ -285,15 +283,43 @@ function SoundDifference(recorded, expected) {
   return loudAfter > 0 ? 'silence after it (' + loudAfter + ' samples are not)' : '';
 }
 
-function AssertSamples(recorded, expected, what) {
-  const difference = SoundDifference(recorded, expected);
-  assert.equal(difference, '', what + ': ' + difference);
-}
-
 // A page held up past a timed wait's end while a tone sounds lengthens the tone, as a slow PC
-// did; a beep heard on such a page is heard again, a few times at most.
+// did; a sound heard on such a page is heard again, a few times at most.
 const kHeldUpMs = 1;
 const kBeepHearings = 3;
+
+// A sound that differs from what was expected on a page that was held up while it sounded.
+class HeldUp extends Error {
+  constructor(message, page) {
+    super(message);
+    this.page = page;
+  }
+}
+
+// `page`'s recorded sound is `expected` followed by silence; when it is not on a page that was
+// held up, throws HeldUp, for PlayedAgainWhenHeldUp to play the whole again.
+async function AssertSoundOf(page, recorded, expected, what) {
+  const heldUpMs = await page.evaluate(() => pellarune.state.heldUpMs);
+  const difference = SoundDifference(recorded, expected);
+  if (!difference) return;
+  const message = what + ': ' + difference + (heldUpMs ? ' (the page was held up ' + heldUpMs.toFixed(1) + ' ms)' : '');
+  if (heldUpMs >= kHeldUpMs) throw new HeldUp(message, page);
+  assert.fail(message);
+}
+
+// Runs `play` (which opens its own page), again when a sound it checks was heard on a page held
+// up (its page closed first), a few times at most; the last time a difference fails.
+async function PlayedAgainWhenHeldUp(play) {
+  for (let playing = 1; ; ++playing) {
+    try {
+      return await play();
+    } catch (error) {
+      if (!(error instanceof HeldUp)) throw error;
+      await error.page.close();
+      if (playing >= kBeepHearings) assert.fail(error.message);
+    }
+  }
+}
 
 // `key`, refused after `before`, beeps 25 ms at 440 Hz, the synthesiser's very samples; gives the
 // keys typed, `before` and the key once for each hearing.
@@ -319,5 +345,5 @@ async function AssertRefusalBeep(page, seed, before, key, what) {
 module.exports = {
   harness, Start, Stop, Expect, ExpectedFrames, ExpectedTones, Words, Taps, OpenPage, OpenTab, Press, TypeAhead, Settle,
   PagePoint, PointIn, CanvasPlace, CellPixel, Tap, TapAhead, CanvasPixels, AssertFrame, AssertNoProblems, StartRecording, RecordedSound,
-  AssertSamples, AssertRefusalBeep, WinnableMiniGame, AssertWinningMelody, kSampleRate, kSettleMs, kWinnableFrom, kFrameWidth, kFrameHeight,
+  AssertSoundOf, PlayedAgainWhenHeldUp, AssertRefusalBeep, WinnableMiniGame, AssertWinningMelody, kSampleRate, kSettleMs, kWinnableFrom, kFrameWidth, kFrameHeight,
 };

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {
   harness, Start, Stop, Press, Settle, AssertFrame, AssertNoProblems, AssertRefusalBeep, OpenPage, WinnableMiniGame,
-  AssertWinningMelody, kSettleMs,
+  AssertWinningMelody, PlayedAgainWhenHeldUp, kSettleMs,
 } = require('./harness.js');
 
 const kPollMs = 50;
@@ -77,7 +77,7 @@ test('the site can be installed: a manifest with its icons, and a favicon', asyn
   await page.close();
 });
 
-test('loaded once, the page plays offline, with sound and its address options; a new build replaces it', async () => {
+test('loaded once, the page plays offline, with sound and its address options; a new build replaces it', () => PlayedAgainWhenHeldUp(async () => {
   const {seed, winning} = WinnableMiniGame();
   const page = await OpenPage('?seed=' + seed);
   await Eventually(page, () => navigator.serviceWorker.controller !== null, 'the service worker never took over');
@@ -108,7 +108,7 @@ test('loaded once, the page plays offline, with sound and its address options; a
   }
   AssertNoProblems(page);
   await page.close();
-});
+}));
 
 test('the sound comes with the page: a connection lost before the first key leaves the game its sound', async () => {
   // No service worker here: only what the page fetched when it loaded.

@@ -9,7 +9,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const {
   Start, Stop, Expect, ExpectedFrames, Words, OpenPage, Press, Settle, CanvasPixels, AssertFrame,
-  AssertNoProblems, WinnableMiniGame, AssertRefusalBeep, AssertWinningMelody,
+  AssertNoProblems, WinnableMiniGame, AssertRefusalBeep, AssertWinningMelody, PlayedAgainWhenHeldUp,
   kSettleMs,
 } = require('./harness.js');
 
@@ -40,7 +40,7 @@ test('menu, help, a Mini game with tips and the menu again show the headless fra
   await page.close();
 });
 
-test('a refused key beeps and a won game plays the melody, sample for sample', async () => {
+test('a refused key beeps and a won game plays the melody, sample for sample', () => PlayedAgainWhenHeldUp(async () => {
   const {seed, winning} = WinnableMiniGame();
   const page = await OpenPage('?seed=' + seed);
   // A refused key in the Mini game, though the audio graph was suspended when the key came.
@@ -53,7 +53,7 @@ test('a refused key beeps and a won game plays the melody, sample for sample', a
   await AssertFrame(page, seed, [...before, ...winning, 'Enter', 'Enter'], 'the menu after the win');
   AssertNoProblems(page);
   await page.close();
-});
+}));
 
 test('without audio worklets a ScriptProcessor plays the same beep; without Web Audio the game is silent', async () => {
   const fallback = await OpenPage('?seed=' + kSeed, () => { delete window.AudioWorkletNode; });

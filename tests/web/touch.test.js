@@ -7,7 +7,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const {
   Start, Stop, Expect, Taps, OpenPage, Press, Settle, PagePoint, PointIn, CanvasPlace, CellPixel, Tap, TapAhead,
-  CanvasPixels, AssertFrame, AssertNoProblems, StartRecording, RecordedSound, AssertSamples, ExpectedTones, kSampleRate,
+  CanvasPixels, AssertFrame, AssertNoProblems, StartRecording, RecordedSound, AssertSoundOf, PlayedAgainWhenHeldUp, ExpectedTones, kSampleRate,
   kSettleMs, kWinnableFrom,
 } = require('./harness.js');
 
@@ -122,7 +122,7 @@ test('taps on a menu line and on stones act as their keys; taps elsewhere do not
   await page.close();
 });
 
-test('a Mini game won by taps alone: the melody sample for sample, then two taps bring the menu back', async () => {
+test('a Mini game won by taps alone: the melody sample for sample, then two taps bring the menu back', () => PlayedAgainWhenHeldUp(async () => {
   const lines = Expect('win-taps', kWinnableFrom).trim().split('\n');
   const seed = Number(lines[0]);
   const taps = Taps(lines.slice(1).join('\n'));
@@ -138,14 +138,14 @@ test('a Mini game won by taps alone: the melody sample for sample, then two taps
   const keys = taps.flatMap((tap) => tap.keys);
   const melody = ExpectedTones(seed, ['F2', ...keys.slice(0, -2)], keys.slice(-2));
   assert.equal(melody.tones.length, 5, 'the melody has five notes');
-  AssertSamples(await RecordedSound(page, kSampleRate / 10), melody.samples, 'the melody');
+  await AssertSoundOf(page, await RecordedSound(page, kSampleRate / 10), melody.samples, 'the melody');
   assert.equal(await page.textContent('#news'), 'Gewonnen: jede Eckregion h\u00e4lt nur die Farbe ihrer Ecke.');
   await Tap(page, 301, 200);
   await Tap(page, 101, 426);
   await AssertFrame(page, seed, ['F2', ...keys, 'Enter', 'Enter'], 'the menu after the win');
   AssertNoProblems(page);
   await page.close();
-});
+}));
 
 // Installed before the page runs: once armed with taps (frame pixels), the page's first frame
 // of the graphics screen makes them, while the program is still drawing the board (as taps
