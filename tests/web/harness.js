@@ -107,6 +107,15 @@ async function OpenTab(context, query, before, argument) {
   return Load(await context.newPage(), query, before, argument);
 }
 
+// The page loaded again, as it was or at `query`, and settled; the keys and presses counted anew.
+async function Reload(page, query) {
+  if (query === undefined) await page.reload();
+  else await page.goto(harness.origin + '/' + query);
+  page.typed = 0;
+  page.pressed = 0;
+  await Settle(page);
+}
+
 async function Load(page, query, before, argument) {
   if (before) await page.addInitScript(before, argument);
   page.problems = [];
@@ -343,7 +352,7 @@ async function AssertRefusalBeep(page, seed, before, key, what) {
 }
 
 module.exports = {
-  harness, Start, Stop, Expect, ExpectedFrames, ExpectedTones, Words, Taps, OpenPage, OpenTab, Press, TypeAhead, Settle,
+  harness, Start, Stop, Expect, ExpectedFrames, ExpectedTones, Words, Taps, OpenPage, OpenTab, Reload, Press, TypeAhead, Settle,
   PagePoint, PointIn, CanvasPlace, CellPixel, Tap, TapAhead, CanvasPixels, AssertFrame, AssertNoProblems, StartRecording, RecordedSound,
   AssertSoundOf, PlayedAgainWhenHeldUp, AssertRefusalBeep, WinnableMiniGame, AssertWinningMelody, kSampleRate, kSettleMs, kWinnableFrom, kFrameWidth, kFrameHeight,
 };

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  harness, Start, Stop, Press, Settle, AssertFrame, AssertNoProblems, AssertRefusalBeep, OpenPage, WinnableMiniGame,
+  harness, Start, Stop, Reload, Press, AssertFrame, AssertNoProblems, AssertRefusalBeep, OpenPage, WinnableMiniGame,
   AssertWinningMelody, PlayedAgainWhenHeldUp, kSettleMs,
 } = require('./harness.js');
 
@@ -15,15 +15,6 @@ const kPollMs = 50;
 
 before(Start);
 after(Stop);
-
-// Loads the page again and waits until the program asks for its first key.
-async function Reload(page, query) {
-  if (query === undefined) await page.reload();
-  else await page.goto(harness.origin + '/' + query);
-  page.typed = 0;
-  page.pressed = 0;
-  await Settle(page);
-}
 
 // Waits for `check` to be true of the page, across the page loading itself again.
 async function Eventually(page, check, what) {

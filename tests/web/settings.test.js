@@ -4,7 +4,7 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { harness, Start, Stop, OpenTab, Press, Settle, AssertFrame, AssertNoProblems, kSettleMs } = require('./harness.js');
+const { harness, Start, Stop, OpenTab, Reload, Press, Settle, AssertFrame, AssertNoProblems, kSettleMs } = require('./harness.js');
 
 const kSeed = 5;
 
@@ -20,15 +20,6 @@ function Panel(page) {
     offered: !document.getElementById('sound').closest('label').hidden,
     shown: document.getElementById('help-language').textContent,
   }));
-}
-
-// Loads `query` (none: the page again), counting the keys afresh.
-async function Load(page, query) {
-  if (query === undefined) await page.reload();
-  else await page.goto(harness.origin + '/' + query);
-  page.typed = 0;
-  page.pressed = 0;
-  await Settle(page);
 }
 
 async function WaitForPanel(page, expected, what) {
@@ -62,14 +53,14 @@ test('the sound and the rules\' language of the settings panel are kept across r
   // m turns the sound on again, and the panel shows it and keeps it.
   await Press(page, ['m']);
   await WaitForPanel(page, {sound: true}, 'after m');
-  await Load(page);
+  await Reload(page);
   await WaitForPanel(page, {sound: true, language: 'en'}, 'after m and a reload');
 
   // The stone marks: the box types k, and they are kept for the next load's games.
   await page.click('#settings-button');
   await page.check('#marks');
   await WaitForPanel(page, {marks: true}, 'after the marks\' box');
-  await Load(page);
+  await Reload(page);
   await WaitForPanel(page, {marks: true}, 'the marks after a reload');
   await Press(page, ['F4']);
   await AssertFrame(page, kSeed, ['--lang', 'en', 'k', 'F4'], 'a DoubleSided board with its marks');
@@ -78,11 +69,11 @@ test('the sound and the rules\' language of the settings panel are kept across r
   await AssertFrame(page, kSeed, ['--lang', 'en', 'k', 'F4', 'k'], 'the board without its marks');
 
   // The address's language still comes first.
-  await Load(page, '?seed=' + kSeed + '&mute=1&lang=de');
+  await Reload(page, '?seed=' + kSeed + '&mute=1&lang=de');
   await WaitForPanel(page, {language: 'de', shown: ' (in German)'}, 'with ?lang=de');
 
   // The original's page offers neither, and its rules are German whatever was chosen.
-  await Load(page, '?seed=' + kSeed + '&mute=1&original=1');
+  await Reload(page, '?seed=' + kSeed + '&mute=1&original=1');
   await WaitForPanel(page, {offered: false, shown: ' (in German)'}, 'with ?original=1');
   AssertNoProblems(page);
   await context.close();

@@ -88,16 +88,7 @@ class PageStore final : public KeptStore {
     return false;
   }
   bool Read(std::optional<std::string>& bytes, size_t most, std::string& why) override {
-    const double length = pellarune_store_length();
-    if (length < 0) return true;
-    if (length > static_cast<double>(most)) {
-      why = "is too large";
-      return false;
-    }
-    std::string text(static_cast<size_t>(length), '\0');
-    pellarune_store_copy(text.data());
-    bytes = std::move(text);
-    return true;
+    return Copied(pellarune_store_length(), pellarune_store_copy, bytes, most, why);
   }
   bool Write(std::string_view bytes, std::string& why) override {
     return Done(pellarune_store_write, bytes, why);
@@ -113,16 +104,8 @@ class PageStore final : public KeptStore {
     return "";
   }
   bool ReadBeside(std::string_view name, std::optional<std::string>& bytes, size_t most, std::string& why) override {
-    const double length = pellarune_store_read_beside(std::string(name).c_str());
-    if (length < 0) return true;
-    if (length > static_cast<double>(most)) {
-      why = "is too large";
-      return false;
-    }
-    std::string text(static_cast<size_t>(length), '\0');
-    pellarune_store_copy_beside(text.data());
-    bytes = std::move(text);
-    return true;
+    return Copied(pellarune_store_read_beside(std::string(name).c_str()), pellarune_store_copy_beside, bytes, most,
+                  why);
   }
   bool WriteBeside(std::string_view name, std::string_view bytes, std::string& why) override {
     Reason reason;
@@ -138,6 +121,20 @@ class PageStore final : public KeptStore {
   struct Reason {
     char text[256] = {};
   };
+  // The record of `length` bytes the page holds (none when negative), copied out by `copy`;
+  // false when it is larger than `most`.
+  static bool Copied(double length, void (*copy)(char*), std::optional<std::string>& bytes, size_t most,
+                     std::string& why) {
+    if (length < 0) return true;
+    if (length > static_cast<double>(most)) {
+      why = "is too large";
+      return false;
+    }
+    std::string text(static_cast<size_t>(length), '\0');
+    copy(text.data());
+    bytes = std::move(text);
+    return true;
+  }
   static bool Done(int (*change)(const char*, int, char*, int), std::string_view bytes, std::string& why) {
     Reason reason;
     if (change(bytes.data(), static_cast<int>(bytes.size()), reason.text, sizeof reason.text) == 0) return true;
