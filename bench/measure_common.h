@@ -67,6 +67,8 @@ class ProgramRun {
   Trace Read() const { return ReadTrace(tracePath_); }
 
   Child& program() { return *program_; }
+  const std::string& display() const { return display_.Name(); }
+  unsigned long window() const { return window_; }
   // When the program was started, on the trace's clock.
   int64_t startedMicros() const { return startedMicros_; }
   std::string File(const std::string& name) const { return directory_.File(name); }

@@ -9,6 +9,7 @@
 #include <span>
 #include <thread>
 
+#include "bench/key_damage.h"
 #include "bench/measure_common.h"
 #include "platform/machine/compose.h"
 #include "shell/keeping.h"
@@ -296,23 +297,29 @@ double SoftwareOpenGlMegabytes(pid_t pid) {
   return kilobytes / 1024;
 }
 
-// From each key press to the last frame before the game asked for the next key, for keys that
-// came alone (no other key between), from trace line `from` to `end`.
-std::vector<double> KeyToFrameMilliseconds(const Trace& trace, size_t from, size_t end) {
-  std::vector<double> latencies;
+// Each key press from trace line `from` to `end`: when the program took it, and when it
+// presented the last frame before it asked for the next key (none for a key that came with
+// another, or that showed nothing).
+struct KeyFrame {
+  int64_t taken = 0;
+  std::optional<int64_t> presented;
+};
+std::vector<KeyFrame> KeyFrames(const Trace& trace, size_t from, size_t end) {
+  std::vector<KeyFrame> keys;
   for (size_t i = from; i < end; ++i) {
     if (trace[i].what != "keydown") continue;
+    KeyFrame& key = keys.emplace_back(KeyFrame{trace[i].micros, std::nullopt});
     std::optional<int64_t> frame;
     for (size_t j = i + 1; j < trace.size(); ++j) {
       if (trace[j].what == "keydown") break;
       if (trace[j].what == "frame") frame = trace[j].micros;
       if (trace[j].what == "block") {
-        if (frame) latencies.push_back(static_cast<double>(*frame - trace[i].micros) / 1000);
+        key.presented = frame;
         break;
       }
     }
   }
-  return latencies;
+  return keys;
 }
 
 // For each key press from trace line `from` to `end`, the rectangles of the frames presented
@@ -340,7 +347,11 @@ std::string RectsOfKeys(const Trace& trace, size_t from, size_t end) {
 // Key to frame and the processor time of the program's thread per tip, over keys typed one at
 // a time into a program waiting for them.
 struct TipFigures {
-  std::vector<double> latencies;
+  std::vector<double> latencies;  // the trace's: the key taken from SDL to the frame presented
+  std::vector<double> damageLatencies;  // the X server's: the key sent to the frame drawn
+  // The X server's, in parts, for the keys both saw: the key sent to the program's taking it,
+  // and its frame presented to the damage notify read.
+  std::vector<double> sentToTaken, presentedToDamage;
   double perTipMs = 0;
   size_t begin = 0, end = 0;  // the trace's lines of the keys
 };
@@ -352,6 +363,12 @@ std::optional<TipFigures> MeasureTips(ProgramRun& run, const std::vector<Key>& m
   TipFigures figures;
   figures.begin = run.Read().size();
   const pid_t pid = run.program().pid();
+  std::string why;
+  const auto clock = KeyDamageClock::Open(run.display(), run.window(), why);
+  if (!clock) {
+    Fail(why);
+    return std::nullopt;
+  }
   // The program's own thread over the measured keys, its idle apart.
   const auto idleBegan = std::chrono::steady_clock::now();
   const double idleMain = MainThreadCpuSeconds(pid);
@@ -360,7 +377,11 @@ std::optional<TipFigures> MeasureTips(ProgramRun& run, const std::vector<Key>& m
                               std::chrono::duration<double>(std::chrono::steady_clock::now() - idleBegan).count();
   const auto typingBegan = std::chrono::steady_clock::now();
   const double main = MainThreadCpuSeconds(pid);
-  run.Press(measured, kKeyDelayMs);
+  const auto damage = clock->Type(KeyNames(measured), kKeyDelayMs, why);
+  if (!damage) {
+    Fail(why);
+    return std::nullopt;
+  }
   const auto typed = run.Await([&](const Trace& trace) { return done(trace, figures.begin); });
   if (!typed) {
     Fail("the measured keys were not all taken");
@@ -369,8 +390,45 @@ std::optional<TipFigures> MeasureTips(ProgramRun& run, const std::vector<Key>& m
   const double typingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - typingBegan).count();
   figures.perTipMs = (MainThreadCpuSeconds(pid) - main - idleMainRate * typingSeconds) / (kMeasuredKeys / 2) * 1000;
   figures.end = typed->size();
-  figures.latencies = KeyToFrameMilliseconds(*typed, figures.begin, figures.end);
+  const std::vector<KeyFrame> frames = KeyFrames(*typed, figures.begin, figures.end);
+  if (frames.size() != damage->size()) {
+    Fail("the program took " + std::to_string(frames.size()) + " of " + std::to_string(damage->size()) + " keys");
+    return std::nullopt;
+  }
+  // The trace's clock, in milliseconds.
+  const auto milliseconds = [](std::chrono::steady_clock::time_point time) {
+    return std::chrono::duration<double, std::milli>(time.time_since_epoch()).count();
+  };
+  for (size_t key = 0; key < frames.size(); ++key) {
+    const KeyDamageClock::Press& press = (*damage)[key];
+    const double taken = static_cast<double>(frames[key].taken) / 1000;
+    const std::optional<double> presented =
+        frames[key].presented ? std::optional(static_cast<double>(*frames[key].presented) / 1000) : std::nullopt;
+    if (presented) figures.latencies.push_back(*presented - taken);
+    if (!press.damaged) continue;
+    figures.damageLatencies.push_back(milliseconds(*press.damaged) - milliseconds(press.sent));
+    if (!presented) continue;
+    figures.sentToTaken.push_back(taken - milliseconds(press.sent));
+    figures.presentedToDamage.push_back(milliseconds(*press.damaged) - *presented);
+  }
   return figures;
+}
+
+// The median and 99th percentile of each run's key to frame latencies.
+struct LatencySpread {
+  std::vector<double> median, high;
+  size_t keys = 0;  // the keys with a frame, fewest of the runs
+  void Add(const std::vector<double>& latencies) {
+    median.push_back(Quantile(latencies, 0.5)), high.push_back(Quantile(latencies, 0.99));
+    keys = median.size() == 1 ? latencies.size() : std::min(keys, latencies.size());
+  }
+};
+
+// "median game / floor (ratio) / 99th percentile game / floor (ratio)", medians of the runs.
+std::string SpreadBesideFloor(const LatencySpread& game, const LatencySpread& floor) {
+  const auto middle = [](const std::vector<double>& values) { return Quantile(values, 0.5); };
+  return BesideFloor(middle(game.median), middle(floor.median), 3, "ms") + " / " +
+         BesideFloor(middle(game.high), middle(floor.high), 3, "ms");
 }
 
 // Key to frame, processor time per tip and peak memory over a Maxi DoubleSided game at scale 2,
@@ -393,7 +451,9 @@ void MeasureMaxiGame(const std::string& command) {
   const size_t measuredBytes = KeyBytes(measured).size();
   TemporaryDirectory directory;
   const std::string rectsFile = directory.File("rects");
-  std::vector<double> median, high, perTip, floorMedian, floorHigh, floorPerTip;
+  LatencySpread traced, damaged, floorTraced, floorDamaged;
+  LatencySpread toTaken, toDamage, floorToTaken, floorToDamage;
+  std::vector<double> perTip, floorPerTip;
   std::optional<double> peak, openGl;
   const auto game = [&] {
     ProgramRun run;
@@ -413,7 +473,8 @@ void MeasureMaxiGame(const std::string& command) {
       return false;
     });
     if (!tips) return false;
-    median.push_back(Quantile(tips->latencies, 0.5)), high.push_back(Quantile(tips->latencies, 0.99));
+    traced.Add(tips->latencies), damaged.Add(tips->damageLatencies);
+    toTaken.Add(tips->sentToTaken), toDamage.Add(tips->presentedToDamage);
     perTip.push_back(tips->perTipMs);
     if (!peak) {
       std::ofstream(rectsFile) << RectsOfKeys(run.Read(), tips->begin, tips->end);
@@ -442,7 +503,8 @@ void MeasureMaxiGame(const std::string& command) {
       return CountReached(trace, begin, "keyup", kMeasuredKeys);
     });
     if (!tips) return false;
-    floorMedian.push_back(Quantile(tips->latencies, 0.5)), floorHigh.push_back(Quantile(tips->latencies, 0.99));
+    floorTraced.Add(tips->latencies), floorDamaged.Add(tips->damageLatencies);
+    floorToTaken.Add(tips->sentToTaken), floorToDamage.Add(tips->presentedToDamage);
     floorPerTip.push_back(tips->perTipMs);
     return run.Close() || Fail("the floor did not close");
   };
@@ -451,12 +513,25 @@ void MeasureMaxiGame(const std::string& command) {
   const std::string played = "Maxi DoubleSided game won in " + std::to_string(winning.size()) + " keys (--seed " +
                            std::to_string(seed) + ")";
   const std::string runs = ", medians of " + std::to_string(kAlternatingRuns) + " alternating runs";
-  PrintRow({"key press to the frame that shows it at scale " + std::to_string(kTipScale) + ", median / 99th percentile over the first " +
-                std::to_string(kMeasuredKeys) + " keys of a " + played + ", " + std::to_string(kKeyDelayMs) +
-                " ms apart, beside the floor presenting the same rectangles for the same keys" + runs,
-            BesideFloor(middle(median), middle(floorMedian), 3, "ms") + " / " +
-                BesideFloor(middle(high), middle(floorHigh), 3, "ms"),
-            "<= 1.2× the floor", command});
+  const std::string keys = " over the first " + std::to_string(kMeasuredKeys) + " keys of a " + played + ", " +
+                           std::to_string(kKeyDelayMs) + " ms apart, beside the floor presenting the same rectangles for the same keys" + runs;
+  PrintRow({"key press to the frame that shows it at scale " + std::to_string(kTipScale) +
+                ", as the X server sees it: the press sent through XTEST to the last damage notify of the window's "
+                "frame, median / 99th percentile" + keys + " (" + std::to_string(std::min(damaged.keys, floorDamaged.keys)) +
+                " keys or more drew a frame in each run)",
+            SpreadBesideFloor(damaged, floorDamaged), "<= 1.2× the floor", command});
+  PrintRow({"key press to the frame that shows it at scale " + std::to_string(kTipScale) +
+                ", inside the program: the key taken from SDL to the frame's present, from the trace, median / 99th "
+                "percentile" + keys,
+            SpreadBesideFloor(traced, floorTraced), "", command});
+  // The frame's trace line follows the present's XSync: the damage notify is read about when
+  // the present returns, so that part has no ratio worth the name.
+  PrintRow({"key press to the frame at scale " + std::to_string(kTipScale) + " as the X server sees it, the parts "
+                "beside the program's: the press sent to the program's taking it from SDL / the frame's present "
+                "returned (after its XSync) to the damage notify read, medians over the same keys" + runs,
+            BesideFloor(middle(toTaken.median), middle(floorToTaken.median), 3, "ms") + " / " +
+                Fixed(middle(toDamage.median), 3) + " / " + Fixed(middle(floorToDamage.median), 3) + " ms",
+            "", command});
   PrintRow({"the program's own processor time per tip at scale " + std::to_string(kTipScale) + " (an arrow and Return: the cursor moved, two "
                 "cells drawn and presented), over the same keys, beside the floor" + runs,
             BesideFloor(middle(perTip), middle(floorPerTip), 3, "ms"), "<= 1.2× the floor", command});
