@@ -535,13 +535,20 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   settingsPanel.addEventListener('keydown', function (event) { if (event.key === 'Escape') closeSettings(); });
 
   // ---- The speaker: Web Audio, started by the first key or press -----------------------------
-  // Its module and synthesiser are fetched with the page, so that a connection lost later does
-  // not leave the game silent.
-  const soundFiles = muted ? null : Promise.all([
-    fetched('synth.wasm').then(function (response) { return response.arrayBuffer(); }),
-    fetched('speaker.js').then(function (response) { return response.text(); }),
-  ]);
-  if (soundFiles) soundFiles.catch(function () {});  // reported when the sound is wanted
+  // Its module and synthesiser are fetched with the page (once it has loaded: the program's own
+  // files first), so that a connection lost later does not leave the game silent.
+  let soundFiles = null;
+  function fetchSoundFiles() {
+    if (soundFiles || muted) return soundFiles;
+    soundFiles = Promise.all([
+      fetched('synth.wasm').then(function (response) { return response.arrayBuffer(); }),
+      fetched('speaker.js').then(function (response) { return response.text(); }),
+    ]);
+    soundFiles.catch(function () {});  // reported when the sound is wanted
+    return soundFiles;
+  }
+  if (document.readyState === 'complete') fetchSoundFiles();
+  else window.addEventListener('load', fetchSoundFiles);
   function fetched(file) {
     return fetch(file).then(function (response) {
       if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
@@ -588,7 +595,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       this.graph = graph;
       this.started = graph.state === 'running';
       graph.addEventListener('statechange', () => { if (graph.state === 'running') this.started = true; });
-      const [bytes, source] = await soundFiles;
+      const [bytes, source] = await fetchSoundFiles();
       const module = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
       if (graph.audioWorklet && window.AudioWorkletNode) {
         await graph.audioWorklet.addModule(module);
@@ -926,6 +933,12 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
   }
   document.getElementById('read-board').addEventListener('click', function () { say(situationInWords()); });
 
+  // The part of the frame shown follows the mode and the game only in a touch screen's layout;
+  // elsewhere it is the whole frame, and what the controls shown change of the room reaches fit()
+  // by the observer: the program's start lays nothing out on the way to its first frame.
+  function fitPart() {
+    if (touchLayout || !window.ResizeObserver) fit();
+  }
   function mode(graphics) {
     graphicsShown = graphics;
     if (!graphics) {
@@ -933,7 +946,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       playSituation = null;
     }
     showControls();
-    fit();
+    fitPart();
   }
   function boxOf(ints, at) {
     return {left: ints[at], top: ints[at + 1], right: ints[at + 2] + 1, bottom: ints[at + 3] + 1};
@@ -965,7 +978,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         break;
     }
     showControls();
-    fit();
+    fitPart();
   }
 
   // ---- The player's status line under the canvas: the counters, the win in words, news --------
