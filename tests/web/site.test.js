@@ -165,29 +165,58 @@ test('the program checks the address\'s options: each it refuses gets one line a
   }
 });
 
-// The dealt board is on the canvas while the computer works out its keys: the animation frame
-// the program waits for before it does (the last before it says it has shown the board; the
-// page's own animation frames are read too) paints the whole board.
-test('?demo=1 shows the dealt board before the computer works out its keys', async () => {
+// The dealt board is on the screen while the computer works out its keys. The browser's
+// screencast sends what the screen shows as it changes, also while the page's script is busy;
+// the canvas's part of the last picture sent from before the demo's first timed wait (its first
+// key, at one key a second) is the screen's once the page is idle again, not the menu's, and
+// the canvas then holds the dealt board.
+test('?demo=1 shows the dealt board on the screen before the computer works out its keys', async () => {
   const page = await OpenPage('?seed=' + kSeed + '&demo=1&demo-speed=1&mute=1', () => {
-    window.paintedBeforeWork = [];
-    const request = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => request((time) => {
-      if (!window.pellarune || pellarune.state.shownNow > 0) return callback(time);
-      const canvas = document.getElementById('screen');
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      let text = '';
-      for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-      window.paintedBeforeWork.push(btoa(text));
-      callback(time);
-    });
+    const noop = () => {};
+    window.pellaruneProbe = {
+      frame: noop, keyDown: noop, pressDown: noop, waitingForKey: noop,
+      waiting() { if (pellarune.state.shownNow > 0 && !window.typingFrom) window.typingFrom = Date.now(); },
+    };
   });
+  const screencast = await page.context().newCDPSession(page);
+  const pictures = [];
+  screencast.on('Page.screencastFrame', (picture) => {
+    pictures.push({at: picture.metadata.timestamp * 1000, png: picture.data});
+    screencast.send('Page.screencastFrameAck', {sessionId: picture.sessionId}).catch(() => {});
+  });
+  await screencast.send('Page.startScreencast', {format: 'png'});
+  await Settle(page);
+  const box = await page.evaluate(() => {
+    const shown = document.getElementById('screen').getBoundingClientRect();
+    const x = Math.ceil(shown.left), y = Math.ceil(shown.top);
+    return {x, y, width: Math.floor(shown.right) - x, height: Math.floor(shown.bottom) - y};
+  });
+  // The canvas's part of a picture, as a digest of its pixels.
+  const part = (picture) => page.evaluate(async ([png, box]) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const canvas = new OffscreenCanvas(box.width, box.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, -box.x, -box.y);
+    const digest = await crypto.subtle.digest('SHA-256', context.getImageData(0, 0, box.width, box.height).data);
+    return Array.from(new Uint8Array(digest)).join(',');
+  }, [picture.png, box]);
+  for (let waited = 0; !pictures.length && waited < kSettleMs; waited += 10) await page.waitForTimeout(10);
+  const menu = pictures.at(-1);
+  const pressedAt = Date.now();
   await Press(page, ['F3']);
-  await page.waitForFunction(() => pellarune.state.shownNow === 1, null, {timeout: kSettleMs, polling: 10});
-  const painted = await page.evaluate(() => window.paintedBeforeWork);
-  assert.ok(painted.length > 0, 'an animation frame waited for');
-  assert.ok(ExpectedFrames(kSeed, ['F3']).some((frame) => frame.equals(Buffer.from(painted.at(-1), 'base64'))),
-            'the frame painted is the dealt board');
+  await page.waitForFunction(() => window.typingFrom > 0, null, {timeout: kSettleMs, polling: 10});
+  const typingFrom = await page.evaluate(() => window.typingFrom);
+  const working = pictures.filter((picture) => picture.at >= pressedAt && picture.at < typingFrom).at(-1);
+  assert.ok(working, 'a picture of the screen from while the computer worked out its keys');
+  // The page idle, the first key not yet typed (the canvas still holds the dealt board after it).
+  const idle = {png: (await screencast.send('Page.captureScreenshot', {format: 'png'})).data};
+  const board = await CanvasPixels(page);
+  const [workingPart, idlePart, menuPart] = [await part(working), await part(idle), await part(menu)];
+  assert.notEqual(idlePart, menuPart, 'the game screen is not the menu');
+  assert.equal(workingPart, idlePart, 'the screen showed the dealt board while the computer worked');
+  assert.ok(ExpectedFrames(kSeed, ['F3']).some((frame) => frame.equals(board)), 'the board is the dealt board');
   AssertNoProblems(page);
   await page.close();
 });
