@@ -55,9 +55,14 @@ function InstallProbe() {
     longestDrawGapMs: 0,  // between two frames with no wait between them: while the program draws
     markMs: -1,        // when the game that is timed was chosen
     demoStartMs: -1,   // from then to the first timed wait: the demo's first key, paced
+    demoShownMs: -1,   // from then to the program going on once the dealt board is on the screen
     markDemo(now) {
       this.markMs = now;
       this.demoStartMs = -1;
+      this.demoShownMs = -1;
+    },
+    shown() {
+      if (this.markMs >= 0 && this.demoShownMs < 0) this.demoShownMs = performance.now() - this.markMs;
     },
     keyRects: [],      // for each key pressed, the rectangles put on the canvas for it (for the floor)
     blinkRect: null,   // the rectangle of the menu's first blink once it was shown
@@ -401,20 +406,27 @@ function Machine() {
   await demo.addInitScript(InstallProbe);
   await demo.goto(plainOrigin + '/?demo=1&seed=' + kSeed);
   await demo.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
+  const shownMs = [];
   for (const [key, name] of [['F2', 'Mini'], ['F3', 'Maxi'], ['F4', 'Mini DoubleSided'], ['F5', 'Maxi DoubleSided']]) {
-    const starts = [];
+    const starts = [], shown = [];
     for (let game = 0; game < kDemoGames; ++game) {
       await demo.evaluate(() => pellaruneProbe.markDemo(performance.now()));
       await demo.keyboard.press(key);
       await demo.waitForFunction(() => pellaruneProbe.demoStartMs >= 0, null, {timeout: 60000});
       starts.push(await demo.evaluate(() => pellaruneProbe.demoStartMs));
+      shown.push(await demo.evaluate(() => pellaruneProbe.demoShownMs));
       await demo.keyboard.press('Escape');
       await demo.waitForFunction(() => pellarune.state.waitingForKey, null, {timeout: 60000});
     }
     Row('web: ' + name + ' game chosen with --demo (' + key + ') to the demo\'s first key, median / max of ' +
         kDemoGames + ' games (--seed ' + kSeed + ')',
         Median(starts).toFixed(0) + ' ms / ' + Math.max(...starts).toFixed(0) + ' ms', '< 1 s', 'make web-bench');
+    if (shown.some((ms) => ms < 0)) throw new Error('measure: the demo\'s ' + name + ' game went on without showing its board');
+    shownMs.push(Median(shown));
   }
+  Row('web: of the demo\'s start, the F key to the program going on once the dealt board is on the screen, medians of ' +
+      'the same games, Mini / Maxi / Mini DoubleSided / Maxi DoubleSided',
+      shownMs.map((ms) => ms.toFixed(1)).join(' / ') + ' ms', '', 'make web-bench');
   await demo.close();
 
   await browser.close();

@@ -60,7 +60,8 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     heldUpMs: 0,  // the latest a timed wait woke after its time, since the speaker's recording began
   };
   // A measurement (the bench's) may install window.pellaruneProbe before the page runs: it is
-  // told of every frame shown, key pressed, wait for a key and timed wait.
+  // told of every frame shown, key pressed, wait for a key and timed wait (and, if it asks, of
+  // the screen shown at once).
   const probe = window.pellaruneProbe || null;
 
   // ---- The address: ?seed=N, ?mute=1, ?new=1, ?original=1, ?demo=1, ?demo-speed=K and ?lang=L
@@ -327,6 +328,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
         if (done) return;
         done = true;
         state.shownNow++;
+        if (probe && probe.shown) probe.shown();
         resolve();
       }
       requestAnimationFrame(function () { onNextTask(shown); });
