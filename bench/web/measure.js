@@ -209,11 +209,12 @@ async function TimedKeys(page, rootPid, keys, count, idle) {
           rects: await page.evaluate(() => pellaruneProbe.keyRects), cpuPerKeyMs: cpuSeconds / keys.length * 1000};
 }
 
-// One round of the game: the menu's idle, then a Mini game's tips.
-async function GameRound(browser, rootPid, origin, tips) {
+// One round of the game: the menu's idle, then a Mini game's tips. `options`: more of the
+// address's options (the page as players get it without).
+async function GameRound(browser, rootPid, origin, tips, options = '') {
   const page = await browser.newPage();
   await page.addInitScript(InstallProbe);
-  await page.goto(origin + '/?seed=' + kSeed);
+  await page.goto(origin + '/?seed=' + kSeed + options);
   await page.waitForFunction(() => window.pellarune && pellarune.state.waitingForKey);
   await new Promise((resolve) => setTimeout(resolve, kSettleMs));
   const idle = await IdleCpu(rootPid);
@@ -288,11 +289,14 @@ function Machine() {
   const rootPid = launched.process().pid;
   const tips = execFileSync(kExpect, ['tips', kSeed, kTips], {encoding: 'utf8'}).trim().split(/\s+/);
   // The game and the floor, one after the other, each round.
-  const games = [], floors = [];
+  // And the game under ?original=1 (no comforts: no status line, no counters), which pays only
+  // what the exact game pays.
+  const games = [], floors = [], originals = [];
   for (let round = 0; round < kRounds; ++round) {
     games.push(await GameRound(browser, rootPid, origin, tips));
     if (!games[0].blink) throw new Error('the menu\'s cursor did not blink');
     floors.push(await FloorRound(browser, rootPid, origin, games[0], tips));
+    originals.push(await GameRound(browser, rootPid, origin, tips, '&original=1'));
   }
   const rounds = ', medians of ' + kRounds + ' alternating runs';
   const medianOf = (list, figure) => Median(list.map(figure));
@@ -312,6 +316,13 @@ function Machine() {
       'floor' + rounds,
       BesideFloor(medianOf(games, (g) => g.cpuPerKeyMs), medianOf(floors, (f) => f.cpuPerKeyMs), 2, 'ms'),
       '<= 1.1× the floor', 'make web-bench');
+  Row('web: the same keys under ?original=1 (no status line, no counters), beside the same floor: keydown to the ' +
+      'canvas frame, median / 99th percentile; processor time of the renderer and the GPU process per key' + rounds,
+      BesideFloor(medianOf(originals, (g) => Median(g.latencies)), medianOf(floors, (f) => Median(f.latencies)), 2, 'ms') +
+      ' / ' + BesideFloor(medianOf(originals, (g) => Percentile(g.latencies, 0.99)),
+                          medianOf(floors, (f) => Percentile(f.latencies, 0.99)), 2, 'ms') + '; ' +
+      BesideFloor(medianOf(originals, (g) => g.cpuPerKeyMs), medianOf(floors, (f) => f.cpuPerKeyMs), 2, 'ms'),
+      '', 'make web-bench');
 
   const page = await browser.newPage();
   await page.addInitScript(InstallProbe);
