@@ -21,8 +21,9 @@ mergeInto(LibraryManager.library, {
   pellarune_audio_silence: function () { PellarunePage.speaker.silence(); },
   pellarune_ended: function () { PellarunePage.ended(); },
   pellarune_mode: function (graphics) { PellarunePage.mode(graphics !== 0); },
+  // Told at every key: copied as the typed array it is (an Array built from it costs more).
   pellarune_situation: function (situation) {
-    PellarunePage.situation(Array.from(HEAP32.subarray(situation >> 2, (situation >> 2) + 9)));
+    PellarunePage.situation(HEAP32.slice(situation >> 2, (situation >> 2) + 9));
   },
   pellarune_news: function (news, boxes) { PellarunePage.news(news, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 8)); },
   pellarune_ask: function (question, length, milliseconds) {
