@@ -27,8 +27,6 @@ constexpr uint64_t kNanosPerMicro = 1000;
 // once, and short enough that the window's events wait no more than two frames.
 constexpr uint64_t kClockSleepMicros = 32 * kMicrosPerMilli;
 constexpr unsigned long kTimerSlackNanos = 1000;
-// Events handled this recently are not looked for again at a wait's start.
-constexpr uint64_t kFreshEventsMicros = 1000;
 constexpr int kExitClosed = 0;
 
 const char* NameOf(SdlBackend::Activity activity) {
@@ -170,7 +168,7 @@ void SdlBackend::Wait(uint16_t milliseconds) {
   const uint64_t began = NowMicros();
   const uint64_t deadline = began + milliseconds * kMicrosPerMilli;
   uint64_t now = began;
-  PumpEventsUnlessFresh(Activity::Waiting);
+  PumpEvents(Activity::Waiting);
   for (;;) {
     pacer_.Present();
     TickStatus();
@@ -307,11 +305,6 @@ void SdlBackend::PumpEvents(Activity activity) {
   EndQuestionWhenDue();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, activity);
-  pumpedMicros_ = NowMicros();
-}
-
-void SdlBackend::PumpEventsUnlessFresh(Activity activity) {
-  if (NowMicros() - pumpedMicros_ >= kFreshEventsMicros) PumpEvents(activity);
 }
 
 void SdlBackend::Handle(const SDL_Event& event, Activity activity) {

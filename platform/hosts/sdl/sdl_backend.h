@@ -89,9 +89,6 @@ class SdlBackend : public Backend, private FrameSink {
   void AwaitEvents(int milliseconds, Activity activity);
   // Handles every event waiting.
   void PumpEvents(Activity activity);
-  // Handles every event waiting, unless the program looked a moment ago (taking a key's events
-  // as it woke): a look that would find nothing costs SDL a round of reading the connection.
-  void PumpEventsUnlessFresh(Activity activity);
   void Handle(const SDL_Event& event, Activity activity);
   void TraceKeyEvent(const SDL_Event& event) const;
   // The player put the window into full screen or out of it, or gave it another size (`width`
@@ -120,7 +117,6 @@ class SdlBackend : public Backend, private FrameSink {
   StateFolderStore settingsStore_{kConfigPlace};
   std::optional<SettingsKeeper> settings_;
   std::optional<uint64_t> questionUntilMicros_;  // NowMicros when the title's question goes
-  uint64_t pumpedMicros_ = 0;  // NowMicros when the events were last handled
   StatusLine status_;
   uint64_t statusShownMicros_ = 0;
   uint64_t statusDueMicros_ = 0;  // NowMicros when the line's text may change next
