@@ -4,11 +4,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/hosts/sdl/xlib.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ int HandleError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   return g_previous ? g_previous(display, error) : 0;
 }
-
-// The same library SDL opens for its X11 driver; it stays loaded for the program's life.
-void* Xlib() { return dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL); }
 
 }  // namespace
 

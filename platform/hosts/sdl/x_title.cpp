@@ -4,7 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
+
+#include "platform/hosts/sdl/xlib.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ struct TitleWriter {
 
   bool Ready(Display* wanted) {
     if (display == wanted) return true;
-    // The same library SDL opened for its X11 driver; it stays loaded for the program's life.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    void* xlib = Xlib();
     if (!xlib) return false;
     const auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
     changeProperty = reinterpret_cast<ChangeProperty>(dlsym(xlib, "XChangeProperty"));

@@ -2,8 +2,9 @@
 #include "platform/hosts/sdl/x_wait.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <poll.h>
+
+#include "platform/hosts/sdl/xlib.h"
 
 namespace {
 using ConnectionNumber = int (*)(void* display);
@@ -13,8 +14,7 @@ void XConnectionWait::Watch(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  // The same library SDL opened for its X11 driver; it stays loaded for the program's life.
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  void* xlib = Xlib();
   if (!xlib) return;
   const auto connection = reinterpret_cast<ConnectionNumber>(dlsym(xlib, "XConnectionNumber"));
   pending_ = reinterpret_cast<Pending>(dlsym(xlib, "XPending"));

@@ -805,9 +805,8 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
       this.value = null;
     },
     besideValue: null,  // the record beside it last read
-    BesideKey(name) { return 'pellarune ' + location.pathname + ' ' + name; },
     readBeside(name) {
-      this.besideValue = this.storage.getItem(this.BesideKey(name));
+      this.besideValue = this.storage.getItem(recordKey(name));
       return this.besideValue === null ? -1 : this.besideValue.length;
     },
     copyBeside(heap, bytes) {
@@ -818,7 +817,7 @@ var PellarunePage = typeof PellarunePage !== 'undefined' ? PellarunePage : (func
     },
     writeBeside(name, text) {
       try {
-        this.storage.setItem(this.BesideKey(name), text);
+        this.storage.setItem(recordKey(name), text);
       } catch (error) {
         return 'the page\'s storage refused it (' + error.name + ')';
       }
