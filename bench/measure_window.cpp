@@ -515,10 +515,10 @@ void MeasureMaxiGame(const std::string& command) {
   const std::string runs = ", medians of " + std::to_string(kAlternatingRuns) + " alternating runs";
   const std::string keys = " over the first " + std::to_string(kMeasuredKeys) + " keys of a " + played + ", " +
                            std::to_string(kKeyDelayMs) + " ms apart, beside the floor presenting the same rectangles for the same keys" + runs;
-  PrintRow({"key press to the frame that shows it at scale " + std::to_string(kTipScale) +
-                ", as the X server sees it: the press sent through XTEST to the last damage notify of the window's "
-                "frame, median / 99th percentile" + keys + " (" + std::to_string(std::min(damaged.keys, floorDamaged.keys)) +
-                " keys or more drew a frame in each run)",
+  PrintRow({"key press to the frame at scale " + std::to_string(kTipScale) +
+                " as the X server sees it (XTEST's press to the frame's last damage notify), median / 99th "
+                "percentile" + keys + " (" + std::to_string(std::min(damaged.keys, floorDamaged.keys)) +
+                " or more keys with a frame a run)",
             SpreadBesideFloor(damaged, floorDamaged), "<= 1.2× the floor", command});
   PrintRow({"key press to the frame that shows it at scale " + std::to_string(kTipScale) +
                 ", inside the program: the key taken from SDL to the frame's present, from the trace, median / 99th "
